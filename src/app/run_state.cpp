@@ -1,0 +1,6 @@
+#include "app/run_state.h"
+
+std::atomic<bool> sceneReady{false};
+std::atomic<bool> quitRequested{false};
+std::atomic<bool> showEnded{false};
+float aspectRatio = 1.3333334f;

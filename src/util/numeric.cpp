@@ -1,0 +1,89 @@
+#include "util/numeric.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+uint32_t randomSeed = 1;
+
+void copyWords(void* destination, const void* source, uint32_t byteCount)
+{
+    std::memcpy(destination, source, (byteCount / 4u) * 4u);
+}
+
+void fillBytes(void* buffer, int value, uint32_t byteCount)
+{
+    if (byteCount == 0)
+        return;
+    std::memset(buffer, value & 0xFF, byteCount);
+}
+
+void* allocFixed(uint32_t byteCount)
+{
+    return std::malloc(byteCount == 0 ? 1 : byteCount);
+}
+
+double absValue(double x)
+{
+    return x < 0 ? -x : x;
+}
+
+int32_t truncToInt(double x)
+{
+    // The range test is written so that NaN fails it; the cast itself always cuts toward zero,
+    // whatever rounding mode is in force.
+    if (!(x > -2147483649.0 && x < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
+
+const char* findChar(const char* text, int ch)
+{
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (static_cast<int>(static_cast<signed char>(*p)) == ch)
+            return p;
+    }
+    return nullptr;
+}
+
+int32_t nextRandom()
+{
+    randomSeed = randomSeed * 1103515245u + 12345u;
+    return static_cast<int32_t>((randomSeed >> 16) & 0x7FFFu);
+}
+
+int32_t randomInt(int32_t a, int32_t b)
+{
+    const int32_t r = nextRandom();
+    // An empty span would divide by zero; such a call gets the lower bound.
+    if (b < a)
+        return a;
+    const int64_t span = static_cast<int64_t>(b) - a + 1;
+    return static_cast<int32_t>(a + r % span);
+}
+
+double randomFloat(float a, float b)
+{
+    const double r = nextRandom();
+    const double d = static_cast<double>(b) - static_cast<double>(a);
+    const double p = r * d;
+    const double q = p * static_cast<double>(3.0518509e-05f);
+    return q + static_cast<double>(a);
+}
+
+namespace {
+double degreesToRadians(float degrees)
+{
+    return static_cast<double>(degrees) * static_cast<double>(0.0055555557f) * 3.14159;
+}
+} // namespace
+
+double sinDeg(float degrees)
+{
+    return std::sin(degreesToRadians(degrees));
+}
+
+double cosDeg(float degrees)
+{
+    return std::cos(degreesToRadians(degrees));
+}

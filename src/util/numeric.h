@@ -1,0 +1,40 @@
+// Small numeric and memory helpers, and the one seeded random generator.
+// Their exact arithmetic matters: the photons, ducks and streams all draw from
+// one shared sequence, and results must be reproducible bit for bit.
+#pragma once
+
+#include <cstdint>
+
+// State of the linear congruential generator; 1 until start-up seeds it.
+extern uint32_t randomSeed;
+
+// Copies byteCount / 4 whole 32-bit words, lowest address first; a 1..3 byte tail is left alone.
+void copyWords(void* destination, const void* source, uint32_t byteCount);
+
+// Stores the low byte of value into byteCount bytes (whole words first, then the tail).
+void fillBytes(void* buffer, int value, uint32_t byteCount);
+
+// Fixed memory that lives for the whole run; not cleared. Null when the system has none.
+void* allocFixed(uint32_t byteCount);
+
+// -x for x < 0, otherwise x itself (so -0.0 and NaN come back unchanged).
+double absValue(double x);
+
+// Cuts toward zero whatever the rounding mode; out of range or NaN gives INT32_MIN.
+int32_t truncToInt(double x);
+
+// First character equal to ch (characters compared as signed bytes), or null at the NUL.
+const char* findChar(const char* text, int ch);
+
+// Next value 0..32767 of the generator.
+int32_t nextRandom();
+
+// a + (r mod (b - a + 1)). For b < a (an empty span) it returns a and still takes one step.
+int32_t randomInt(int32_t a, int32_t b);
+
+// a + r * (b - a) * (32769 / 2^30), formed in double: a for r = 0, a hair under b for r = 32767.
+double randomFloat(float a, float b);
+
+// Sine and cosine of an angle in degrees, with 3.14159 standing in for pi.
+double sinDeg(float degrees);
+double cosDeg(float degrees);
