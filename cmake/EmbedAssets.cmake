@@ -1,6 +1,7 @@
 # Embeds every file of assets/ into the program through one assembler file of .incbin
 # directives. A file "bath0.mesh" becomes the symbols kabrinoAsset_bath0_mesh (its bytes,
-# 16-byte aligned) and kabrinoAsset_bath0_mesh_size (a uint32 byte count).
+# 16-byte aligned, followed by one NUL byte that is not counted, so a text asset is a
+# C string) and kabrinoAsset_bath0_mesh_size (a uint32 byte count).
 file(GLOB KABRINO_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
 list(FILTER KABRINO_ASSET_FILES EXCLUDE REGEX ".*\\.md$")
 list(SORT KABRINO_ASSET_FILES)
@@ -12,7 +13,7 @@ foreach(asset ${KABRINO_ASSET_FILES})
   string(MAKE_C_IDENTIFIER ${name} ident)
   set(sym "kabrinoAsset_${ident}")
   string(APPEND asm "    .global ${sym}\n    .global ${sym}_size\n    .balign 16\n")
-  string(APPEND asm "${sym}:\n    .incbin \"${asset}\"\n${sym}_end:\n    .balign 4\n")
+  string(APPEND asm "${sym}:\n    .incbin \"${asset}\"\n${sym}_end:\n    .byte 0\n    .balign 4\n")
   string(APPEND asm "${sym}_size:\n    .long ${sym}_end - ${sym}\n")
 endforeach()
 string(APPEND asm "    .section .note.GNU-stack,\"\",@progbits\n")
