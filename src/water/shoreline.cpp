@@ -1,6 +1,8 @@
 #include "water/shoreline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <initializer_list>
 
@@ -22,10 +24,29 @@ struct FillSpan {
 // Every span holds at least one cell that no other span holds, so the grid bounds their number.
 FillSpan fillSpans[kGridCells];
 
+// Eight neighbouring cells of a row at once; map bytes are only ever 0 or 1.
+constexpr uint64_t kEightSolid = 0x0101010101010101u;
+
+uint64_t eightCells(const uint8_t* cells)
+{
+    uint64_t word;
+    std::memcpy(&word, cells, sizeof word);
+    return word;
+}
+
+void setEightCells(uint8_t* cells, uint64_t word)
+{
+    std::memcpy(cells, &word, sizeof word);
+}
+
 // Marks the water cells of one row from `column` rightwards up to the first solid cell;
 // returns the last column marked.
 int markRightwards(uint8_t* rowCells, int column)
 {
+    while (column + 8 <= kGridColumns && eightCells(rowCells + column) == 0) {
+        setEightCells(rowCells + column, kEightSolid);
+        column += 8;
+    }
     while (column < kGridColumns && rowCells[column] == 0)
         rowCells[column++] = 1;
     return column - 1;
@@ -231,14 +252,12 @@ void rasteriseShoreline(const Vector3& p0, const Vector3& p1, const Mesh& mesh, 
 
 void stampWall(int column, int row, float nx, float nz)
 {
-    for (int r = row - 1; r <= row + 1; ++r) {
-        if (r < 0 || r >= kGridRows)
-            continue;
-        for (int c = column - 1; c <= column + 1; ++c) {
-            if (c >= 0 && c < kGridColumns)
-                setCell(c, r, nx, nz);
-        }
-    }
+    const int firstRow = std::max(row - 1, 0), lastRow = std::min(row + 1, kGridRows - 1);
+    const int firstColumn = std::max(column - 1, 0);
+    const int lastColumn = std::min(column + 1, kGridColumns - 1);
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            setCell(c, r, nx, nz);
 }
 
 void floodFillSolid(int column, int row)
@@ -262,6 +281,10 @@ void floodFillSolid(int column, int row)
                 continue;
             uint8_t* cells = &CollisionMap[gridIndex(0, next)];
             for (int c = span.first; c <= span.last; ++c) {
+                while (c + 8 <= span.last + 1 && eightCells(cells + c) == kEightSolid)
+                    c += 8;
+                if (c > span.last)
+                    break;
                 if (cells[c] != 0)
                     continue;
                 const int end = markRightwards(cells, c);
