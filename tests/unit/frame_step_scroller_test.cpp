@@ -7,6 +7,7 @@
 
 #include "app/frame_step.h"
 #include "app/run_state.h"
+#include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "water/grid.h"
@@ -31,6 +32,9 @@ void recordPresent(void* user) { ++static_cast<Probe*>(user)->presents; }
 
 class FrameStepScrollerTest : public ::testing::Test {
 protected:
+    // The frame rebuilds the shoreline from the bath meshes.
+    static void SetUpTestSuite() { buildScene(); }
+
     void SetUp() override
     {
         resetWaterGrid();
