@@ -51,9 +51,11 @@ std::vector<uint32_t> blob(const std::vector<MeshQuad>& quads, const std::vector
         const float p[3] = {static_cast<float>(i), 0, 0};
         std::memcpy(at, p, 12);
     }
-    std::memcpy(at, quads.data(), 48 * q);
+    if (q > 0)  // an empty vector's data() may be null, which memcpy must not see
+        std::memcpy(at, quads.data(), 48 * q);
     at += 48 * q;
-    std::memcpy(at, triangles.data(), 36 * t);
+    if (t > 0)
+        std::memcpy(at, triangles.data(), 36 * t);
     at += 36 * t;
     for (int i = 0; i < n; ++i, at += 12) {
         const float p[3] = {0, static_cast<float>(i), 0};
