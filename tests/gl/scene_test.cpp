@@ -88,9 +88,12 @@ protected:
     }
 };
 
-TEST_F(SceneTest, FirstFrameShowsFloorWallsTubWaterAndDuck)
+TEST_F(SceneTest, FrameShowsFloorWallsTubWaterAndDuck)
 {
-    const Frame frame = runFrame("scene_first_frame");
+    // Two minutes into the show the bath is nearly full and the duck floats above the rim's
+    // shadow; the camera still looks from its first place.
+    showTime = 120000;
+    const Frame frame = runFrame("scene_120s");
     const double level = waterLevel;
     const Mat4 view = cameraProjection() * cameraView(0.0, 10.0, level);
 
@@ -107,8 +110,8 @@ TEST_F(SceneTest, FirstFrameShowsFloorWallsTubWaterAndDuck)
         darkest = std::min(darkest, frame.at(grout.x + dx, grout.y).r);
     EXPECT_LT(darkest, 170);
 
-    // The tub's front wall is pale green.
-    const Pixel tub = project(view, 0.0, 2.6, 4.0);
+    // The tub's front wall, just below the rim (at most z 4.05), is pale green.
+    const Pixel tub = project(view, 0.0, 3.6, 4.1);
     EXPECT_TRUE(frame.anyNear(tub, 3, isGreenish)) << frame.at(tub);
 
     // The water in the middle: blue, with the green tub showing through (b > g > r).
@@ -128,6 +131,7 @@ TEST_F(SceneTest, FirstFrameShowsFloorWallsTubWaterAndDuck)
 
 TEST_F(SceneTest, SecondBathShowsThreeDucks)
 {
+    showTime = 120000;
     bathVariant = 1;
     const Frame frame = runFrame("scene_bath1");
     const double level = waterLevel;
