@@ -188,9 +188,9 @@ TEST_F(SceneTest, RandomDrawsOfOneDrawnFrame)
         int draws;
     };
     // Main duck 3, small ducks 6 more with the second bath, 80 for each stream.
-    const Case cases[] = {{0, 1, 163}, {1, 1, 169}, {0, 0, 3}, {1, 0, 9}, {2, 1, 163}};
+    const Case cases[] = {{0, 1, 163}, {1, 1, 169}, {0, 0, 3}, {1, 0, 9}};
     for (const Case& c : cases) {
-        bathVariant = c.variant == 2 ? 0 : c.variant;
+        bathVariant = c.variant;
         tapsRunning = c.taps;
         const uint32_t saved = randomSeed;
         drawScene();
