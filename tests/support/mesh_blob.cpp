@@ -1,0 +1,114 @@
+#include "mesh_blob.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+int32_t MeshBlobBuilder::addVertex(float x, float y, float z)
+{
+    vertices.push_back({x, y, z});
+    return static_cast<int32_t>(vertices.size() - 1);
+}
+
+void MeshBlobBuilder::addQuad(int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    quads.push_back({a, b, c, d});
+}
+
+void MeshBlobBuilder::addTriangle(int32_t a, int32_t b, int32_t c)
+{
+    triangles.push_back({a, b, c});
+}
+
+std::vector<uint32_t> MeshBlobBuilder::pack() const
+{
+    const auto v = static_cast<int32_t>(vertices.size());
+    const auto q = static_cast<int32_t>(quads.size());
+    const auto t = static_cast<int32_t>(triangles.size());
+    std::vector<uint32_t> words(meshBlobBytes(v, q, t, 1, 1) / 4, 0);
+    auto* bytes = reinterpret_cast<unsigned char*>(words.data());
+    const int32_t header[5] = {v, q, t, 1, 1};
+    std::memcpy(bytes, header, sizeof header);
+    unsigned char* at = bytes + kMeshHeaderBytes;
+    for (const auto& p : vertices) {
+        std::memcpy(at, p.data(), 12);
+        at += 12;
+    }
+    for (const auto& quad : quads) {
+        MeshQuad record{};
+        for (int k = 0; k < 4; ++k)
+            record.vertex[k] = quad[k];
+        std::memcpy(at, &record, sizeof record);
+        at += sizeof record;
+    }
+    for (const auto& triangle : triangles) {
+        MeshTriangle record{};
+        for (int k = 0; k < 3; ++k)
+            record.vertex[k] = triangle[k];
+        std::memcpy(at, &record, sizeof record);
+        at += sizeof record;
+    }
+    const float normal[3] = {0, 1, 0};
+    std::memcpy(at, normal, sizeof normal);
+    return words;  // the texture coordinate stays (0, 0)
+}
+
+const Mesh& MeshBlobBuilder::build() const
+{
+    // Kept reachable for the whole run, like the embedded blobs the meshes normally view.
+    static auto* blobs = new std::vector<std::unique_ptr<std::vector<uint32_t>>>();
+    blobs->push_back(std::make_unique<std::vector<uint32_t>>(pack()));
+    return *buildMesh(blobs->back()->data());
+}
+
+namespace {
+
+// Half-lengths (x) and half-widths (z) of the tub's sections from the bottom up.
+struct Ring {
+    float y, halfX, halfZ;
+};
+
+void addRoundedRing(MeshBlobBuilder& b, const Ring& ring, int around)
+{
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < around; ++i) {
+        const double a = 2 * pi * i / around;
+        const double c = std::cos(a), s = std::sin(a);
+        // A superellipse of exponent 4: straight sides with round corners.
+        const double x = std::copysign(std::sqrt(std::fabs(c)), c) * ring.halfX;
+        const double z = std::copysign(std::sqrt(std::fabs(s)), s) * ring.halfZ;
+        b.addVertex(static_cast<float>(x), ring.y, static_cast<float>(z));
+    }
+}
+
+} // namespace
+
+const Mesh& syntheticTub()
+{
+    static const Mesh* tub = [] {
+        MeshBlobBuilder b;
+        constexpr int around = 96;
+        std::vector<Ring> rings;
+        constexpr int wallRings = 22;
+        for (int k = 0; k < wallRings; ++k) {
+            const float f = static_cast<float>(k) / (wallRings - 1);
+            rings.push_back({0.844f + f * (4.3f - 0.844f), 7.6f + f * 0.35f, 3.3f + f * 0.3f});
+        }
+        rings.push_back({4.4f, 8.2f, 3.8f});
+        rings.push_back({4.509f, 8.677f, 4.04f});
+        for (const Ring& ring : rings)
+            addRoundedRing(b, ring, around);
+        for (int k = 0; k + 1 < static_cast<int>(rings.size()); ++k) {
+            for (int i = 0; i < around; ++i) {
+                const int j = (i + 1) % around;
+                b.addQuad(k * around + i, k * around + j, (k + 1) * around + j,
+                          (k + 1) * around + i);
+            }
+        }
+        const int32_t centre = b.addVertex(0, 0.844f, 0);
+        for (int i = 0; i < around; ++i)
+            b.addTriangle(centre, (i + 1) % around, i);
+        return &b.build();
+    }();
+    return *tub;
+}

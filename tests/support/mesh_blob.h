@@ -1,0 +1,30 @@
+// Packs small meshes into the MeshBlob layout in memory, so tests can hand the real
+// buildMesh exactly what the embedded assets hold.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "scene/mesh.h"
+
+struct MeshBlobBuilder {
+    std::vector<std::array<float, 3>> vertices;
+    std::vector<std::array<int32_t, 4>> quads;
+    std::vector<std::array<int32_t, 3>> triangles;
+
+    int32_t addVertex(float x, float y, float z);
+    void addQuad(int32_t a, int32_t b, int32_t c, int32_t d);
+    void addTriangle(int32_t a, int32_t b, int32_t c);
+
+    // The blob (one normal and one texture coordinate, every corner using index 0), as words.
+    std::vector<uint32_t> pack() const;
+
+    // buildMesh over a packed copy; blob and mesh stay alive until the process ends.
+    const Mesh& build() const;
+};
+
+// A tub-like shell with rounded-rectangle sections that widen upwards, a flat bottom made of
+// triangles and a rim that flares out to the bounding box at the top. Its section is one
+// closed outline at every height from 0.9 to 4.3, well inside the box, around the grid middle.
+const Mesh& syntheticTub();
