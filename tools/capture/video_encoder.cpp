@@ -153,6 +153,8 @@ std::vector<std::string> audioMuxArguments(const std::string& video, const std::
 bool VideoEncoder::open(const std::string& path, int width, int height, int fps, std::string& error)
 {
     abort();
+    // A broken pipe must come back as a write error we can report, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     if (!checkFileCanBeCreated(path, error))
         return false;
     path_ = path;
