@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libmpg123-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-leckerli-one
-  ffmpeg xvfb xdotool x11-utils xauth
+  ffmpeg xvfb xdotool x11-utils xauth xfonts-base
   libgl1-mesa-dri libegl-mesa0
 )
 

@@ -1,20 +1,19 @@
-// Until the window lands: runs the frame loop headless for a few seconds of show time.
-#include <cstdio>
-
+// The demo: asks for full screen or a window, then runs the show until Esc, F2, a click,
+// closing the window or the scroll text's end.
 #include "app/frame_step.h"
-#include "app/run_state.h"
-#include "show/timeline.h"
-#include "water/photons.h"
+#include "app/shell.h"
+#include "gfx/graphics.h"
+#include "gfx/shaders.h"
+#include "platform/sdl_platform.h"
+#include "scene/scene.h"
 
 int main()
 {
-    for (Photon& p : photons)
-        spawnPhoton(p);
-    sceneReady = true;
-    const FrameTarget headless{};
-    int frames = 0;
-    for (; frames < 500 && !showEnded; ++frames)
-        frameStep(headless, 10);
-    std::printf("kabrino: ran %d frames headless, show time %u ms\n", frames, showTime);
-    return 0;
+    const std::unique_ptr<Platform> platform = createSdlPlatform();
+    shaderErrorReporter = showShaderErrorBox;
+    ShellWork work;
+    work.buildScene = buildScene;
+    work.initGraphics = initGraphics;
+    work.frameStep = frameStep;
+    return startUp(*platform, work);
 }

@@ -1,13 +1,111 @@
 #include "gfx/graphics.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include <GL/gl.h>
+
+#include "gfx/shaders.h"
+
+namespace {
+
+double lightScale()
+{
+    const float x = 0.1f;
+    const float y = -1.0f;
+    const float z = 0.3f;
+    const double squared = static_cast<double>(x) * x + static_cast<double>(y) * y +
+                           static_cast<double>(z) * z;
+    return 10000.0 / std::sqrt(squared);
+}
+
+// The context must really be 2.0 or newer: GLX hands out pointers even for names the
+// driver cannot serve.
+bool hasOpenGl20(std::string& error)
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2) {
+        error = "OpenGL reports no version";
+        return false;
+    }
+    if (major < 2) {
+        error = std::string("OpenGL 2.0 is needed for the shaders; the driver offers ") + version;
+        return false;
+    }
+    return true;
+}
+
+template <typename Function>
+bool fetch(GlProcLoader loader, const char* name, Function& slot, std::string& error)
+{
+    slot = reinterpret_cast<Function>(loader(name));
+    if (slot != nullptr)
+        return true;
+    error = std::string("the OpenGL 2.0 shader entry point ") + name + " is missing";
+    return false;
+}
+
+}  // namespace
+
+const float kLightPosition[4] = {
+    static_cast<float>(0.1f * lightScale()),
+    static_cast<float>(-1.0f * lightScale()),
+    static_cast<float>(0.3f * lightScale()),
+    0.0f,
+};
+
+bool loadShaderEntryPoints(GlProcLoader loader, std::string& error)
+{
+    ShaderEntryPoints e;
+    const bool all = fetch(loader, "glCreateProgram", e.createProgram, error) &&
+                     fetch(loader, "glCreateShader", e.createShader, error) &&
+                     fetch(loader, "glShaderSource", e.shaderSource, error) &&
+                     fetch(loader, "glCompileShader", e.compileShader, error) &&
+                     fetch(loader, "glAttachShader", e.attachShader, error) &&
+                     fetch(loader, "glLinkProgram", e.linkProgram, error) &&
+                     fetch(loader, "glUseProgram", e.useProgram, error) &&
+                     fetch(loader, "glGetShaderiv", e.getShaderiv, error) &&
+                     fetch(loader, "glGetShaderInfoLog", e.getShaderInfoLog, error);
+    if (!all)
+        return false;
+    shaderEntryPoints = e;
+    return true;
+}
+
+void setUpLight()
+{
+    const float ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    const float diffuse[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    const float specular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
+}
 
 bool initGraphics(GlProcLoader loader, std::string& error)
 {
-    // Placeholder until the shader set-up lands: viewport and depth only.
-    (void)loader;
-    (void)error;
+    if (!hasOpenGl20(error) || !loadShaderEntryPoints(loader, error))
+        return false;
+
+    // The viewport stays 1024 x 768 whatever the window or the display mode.
     glViewport(0, 0, 1024, 768);
+
+    glDepthRange(0.0, 1.0);
+    glClearDepth(1.0);
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+    plainProgram = buildShaderProgram(phongVertexShader, plainFragmentShader);
+    texturedProgram = buildShaderProgram(phongVertexShader, texturedFragmentShader);
+
+    setUpLight();
     return true;
 }

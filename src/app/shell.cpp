@@ -1,0 +1,233 @@
+#include "app/shell.h"
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "app/draw_scene.h"
+#include "app/run_state.h"
+#include "show/media.h"
+#include "util/numeric.h"
+
+namespace {
+
+constexpr const char* kQuestionText = "Press Yes for Full Screen, No for Windowed";
+constexpr const char* kQuestionCaption = "Full Screen?";
+constexpr const char* kFailureCaption = "kabrino";
+
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+constexpr int32_t kFrameMs = 10;
+
+WindowSpec windowSpec(int width, int height, bool fullScreen)
+{
+    WindowSpec spec;
+    spec.className = kWindowClass;
+    spec.title = kWindowTitle;
+    spec.x = 0;
+    spec.y = 0;
+    spec.width = width;
+    spec.height = height;
+    spec.fullScreen = fullScreen;
+    return spec;
+}
+
+// One full-screen attempt at 32 bits and 60 Hz; a window that cannot be made in the new
+// mode counts as a failed change.
+bool tryFullScreen(Platform& platform, uint32_t width, uint32_t height)
+{
+    DisplayModeRequest mode;
+    mode.width = width;
+    mode.height = height;
+    mode.bitsPerPixel = 32;
+    mode.refreshRate = 60;
+    if (!platform.changeDisplayMode(mode))
+        return false;
+    std::string error;
+    if (platform.createWindow(windowSpec(static_cast<int>(width), static_cast<int>(height), true),
+                              error))
+        return true;
+    std::fprintf(stderr, "kabrino: no full-screen window at %ux%u: %s\n", width, height,
+                 error.c_str());
+    platform.restoreDisplayMode();
+    return false;
+}
+
+// The projection follows the display's widest mode; of equal widths the first one counts.
+float widestModeAspect(Platform& platform)
+{
+    uint32_t bestWidth = 1024;
+    uint32_t bestHeight = 768;
+    DisplayModeInfo mode;
+    for (uint32_t index = 0; platform.enumDisplayMode(index, mode); ++index) {
+        if (mode.width > bestWidth) {
+            bestWidth = mode.width;
+            bestHeight = mode.height;
+        }
+    }
+    return static_cast<float>(static_cast<double>(bestWidth) / static_cast<double>(bestHeight));
+}
+
+void quit(Platform& platform)
+{
+    quitRequested.store(true);
+    platform.postQuitMessage(0);
+}
+
+void drawFrame(void*)
+{
+    drawScene();
+}
+
+void presentFrame(void* user)
+{
+    static_cast<Platform*>(user)->swapBuffers();
+}
+
+int failRender(Platform& platform, const std::string& reason)
+{
+    std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
+    platform.messageBox(reason.c_str(), kFailureCaption, kMbOk);
+    platform.destroyGlContext();
+    platform.postQuitMessage(1);
+    return 1;
+}
+
+}  // namespace
+
+bool setUpDisplay(Platform& platform, std::string& error)
+{
+    bool windowMade = false;
+    if (platform.messageBox(kQuestionText, kQuestionCaption, kMbYesNo) == kIdYes) {
+        windowMade = tryFullScreen(platform, 1024, 768) || tryFullScreen(platform, 640, 480);
+        if (windowMade) {
+            platform.showCursor(false);
+            aspectRatio = widestModeAspect(platform);
+        }
+    }
+    // No full screen wanted, or no full-screen mode to be had: a window at the top left.
+    if (!windowMade) {
+        if (!platform.createWindow(windowSpec(kWindowWidth, kWindowHeight, false), error))
+            return false;
+        aspectRatio = 4.0f / 3.0f;
+    }
+    platform.showWindow();
+    platform.showCursor(false);
+    return true;
+}
+
+int32_t windowProc(Platform& platform, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case kWmDestroy:
+        quit(platform);
+        return 0;
+    case kWmPaint:
+        // Every frame redraws the whole window; nothing to paint here.
+        return 0;
+    case kWmEraseBackground:
+        return 1;
+    case kWmKeyDown:
+        if (wParam == kVkEscape || wParam == kVkF2)
+            quit(platform);
+        return 0;
+    case kWmTimer:
+        return 0;
+    case kWmLeftButtonDown:
+        quit(platform);
+        return 0;
+    default:
+        // The platform has already done whatever the system does for the rest.
+        return 0;
+    }
+}
+
+int32_t waitForFrame(Platform& platform, uint32_t& last)
+{
+    uint32_t now = platform.tickCount();
+    int32_t elapsed = static_cast<int32_t>(now - last);
+    if (elapsed < kFrameMs) {
+        platform.sleepMs(static_cast<uint32_t>(kFrameMs - static_cast<int64_t>(elapsed)));
+        now = platform.tickCount();
+        elapsed = static_cast<int32_t>(now - last);
+    }
+    last = now;
+    return elapsed;
+}
+
+int renderThread(Platform& platform, const ShellWork& work)
+{
+    while (!sceneReady.load())
+        platform.sleepMs(10);
+
+    std::string error;
+    if (!platform.createGlContext(error))
+        return failRender(platform, "no OpenGL context: " + error);
+    platform.setSwapInterval(1);
+    if (!work.initGraphics(platform.glProcLoader(), error))
+        return failRender(platform, error);
+
+    FrameTarget target;
+    target.draw = drawFrame;
+    target.present = presentFrame;
+    target.user = &platform;
+
+    uint32_t last = platform.tickCount();
+    if (!quitRequested.load()) {
+        do {
+            const int32_t elapsed = waitForFrame(platform, last);
+            platform.makeCurrent();
+            work.frameStep(target, elapsed);
+            // The scroll text's end code: no further frame, and the program winds down.
+            if (showEnded.load()) {
+                platform.postQuitMessage(0);
+                break;
+            }
+        } while (!quitRequested.load());
+    }
+    platform.destroyGlContext();
+    return 0;
+}
+
+int startUp(Platform& platform, const ShellWork& work)
+{
+    std::string error;
+    if (!platform.open(error)) {
+        std::fprintf(stderr, "kabrino: %s\n", error.c_str());
+        return 1;
+    }
+    if (!setUpDisplay(platform, error)) {
+        std::fprintf(stderr, "kabrino: %s\n", error.c_str());
+        platform.messageBox(error.c_str(), kFailureCaption, kMbOk);
+        platform.restoreDisplayMode();
+        platform.showCursor(true);
+        return 1;
+    }
+
+    randomSeed = platform.tickCount();
+    work.buildScene();
+
+    // Without the file or a sound device the show simply runs silent.
+    setMediaCommandHandler(platform.mediaCommandHandler());
+    sendMediaCommand(kStartUpMusicOpen);
+    sendMediaCommand(kStartUpMusicPlay);
+
+    std::atomic<int> renderResult{0};
+    std::thread render([&platform, &work, &renderResult] {
+        renderResult.store(renderThread(platform, work));
+    });
+
+    WindowMessage message;
+    while (platform.getMessage(message) > 0)
+        windowProc(platform, message.message, message.wParam, message.lParam);
+
+    // The frame in flight is finished before anything it uses is torn down.
+    quitRequested.store(true);
+    render.join();
+
+    setMediaCommandHandler(nullptr);
+    platform.restoreDisplayMode();
+    platform.showCursor(true);
+    return renderResult.load();
+}

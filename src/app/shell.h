@@ -1,0 +1,42 @@
+// The program's shell: the start-up question, display mode and window, the scene and the
+// music, the render thread with its frame pacing, the message loop and the shutdown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/frame_step.h"
+#include "gfx/graphics.h"
+#include "platform/platform.h"
+
+// The work the shell drives. The demo wires in buildScene, initGraphics and frameStep;
+// tests put recorders in their place.
+struct ShellWork {
+    void (*buildScene)() = nullptr;
+    bool (*initGraphics)(GlProcLoader loader, std::string& error) = nullptr;
+    void (*frameStep)(const FrameTarget& target, int32_t dtMs) = nullptr;
+};
+
+constexpr const char* kWindowClass = "KABRINO";
+constexpr const char* kWindowTitle = "kabrino!";
+constexpr const char* kStartUpMusicOpen = "open \"rubberduckie.mp3\" alias mympg";
+constexpr const char* kStartUpMusicPlay = "play mympg";
+
+// Runs the whole program; returns its exit code (0, or 1 when there is no display or no
+// usable OpenGL 2.0 context).
+int startUp(Platform& platform, const ShellWork& work);
+
+// Steps 2 to 4 of start-up: the question, the display mode, the window, the hidden cursor
+// and aspectRatio. False, with a reason, when not even the plain window could be made.
+bool setUpDisplay(Platform& platform, std::string& error);
+
+// The window procedure: Esc, F2, a left click and the window's destruction quit.
+int32_t windowProc(Platform& platform, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Waits until at least 10 ms have passed since `last` (one sleep, no second check), moves
+// `last` to now and returns the elapsed milliseconds.
+int32_t waitForFrame(Platform& platform, uint32_t& last);
+
+// The render thread: waits for the scene, sets up OpenGL, runs paced frames until a quit is
+// requested or the show ends. Returns 0, or 1 when OpenGL could not be set up.
+int renderThread(Platform& platform, const ShellWork& work);

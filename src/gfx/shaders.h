@@ -1,0 +1,50 @@
+// The two Phong programs (plain, and multiplied by a texture), their GLSL texts, compile
+// error reports, and switching programs on and off while drawing.
+#pragma once
+
+#include <cstdint>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+struct ShaderProgram {
+    uint32_t program = 0;
+    uint32_t vertexShader = 0;
+    uint32_t fragmentShader = 0;
+};
+
+// The OpenGL 2.0 entry points the programs are built and switched with, fetched by name.
+struct ShaderEntryPoints {
+    PFNGLCREATEPROGRAMPROC createProgram = nullptr;
+    PFNGLCREATESHADERPROC createShader = nullptr;
+    PFNGLSHADERSOURCEPROC shaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC compileShader = nullptr;
+    PFNGLATTACHSHADERPROC attachShader = nullptr;
+    PFNGLLINKPROGRAMPROC linkProgram = nullptr;
+    PFNGLUSEPROGRAMPROC useProgram = nullptr;
+    PFNGLGETSHADERIVPROC getShaderiv = nullptr;
+    PFNGLGETSHADERINFOLOGPROC getShaderInfoLog = nullptr;
+};
+extern ShaderEntryPoints shaderEntryPoints;
+
+extern ShaderProgram plainProgram;     // bath, feet, taps, streams, water
+extern ShaderProgram texturedProgram;  // the ducks
+
+extern const char* const phongVertexShader;
+extern const char* const plainFragmentShader;
+extern const char* const texturedFragmentShader;
+
+// Where a failed compile's log goes besides standard error (the demo shows a message box
+// captioned "The shader engine says:"). Null: standard error only.
+using ShaderErrorReporter = void (*)(const char* log);
+extern ShaderErrorReporter shaderErrorReporter;
+
+// Compiles both shaders (reporting failures), attaches them and links; the link status is
+// not examined.
+ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText);
+
+// Reports the shader's log when its compile failed; "(no log)" when the driver gave none.
+void checkShaderCompile(uint32_t shader);
+
+void useProgram(const ShaderProgram& program);
+void unuseProgram();

@@ -1,0 +1,332 @@
+#include "platform/sdl_platform.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/media_player.h"
+#include "platform/sdl_gl_attributes.h"
+
+namespace {
+
+constexpr const char* kShaderErrorCaption = "The shader engine says:";
+
+uintptr_t virtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + static_cast<uintptr_t>(key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + static_cast<uintptr_t>(key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return kVkF1 + static_cast<uintptr_t>(key - SDLK_F1);
+    switch (key) {
+    case SDLK_ESCAPE: return kVkEscape;
+    case SDLK_RETURN: return kVkReturn;
+    case SDLK_SPACE: return kVkSpace;
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    default: return 0;
+    }
+}
+
+intptr_t pointParam(int x, int y)
+{
+    return static_cast<intptr_t>((static_cast<uint32_t>(y) & 0xFFFFu) << 16 |
+                                 (static_cast<uint32_t>(x) & 0xFFFFu));
+}
+
+uint32_t buttonMessage(uint8_t button, bool down)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return down ? kWmLeftButtonDown : kWmLeftButtonUp;
+    case SDL_BUTTON_RIGHT: return down ? kWmRightButtonDown : kWmRightButtonUp;
+    case SDL_BUTTON_MIDDLE: return down ? kWmMiddleButtonDown : kWmMiddleButtonUp;
+    default: return kWmNull;
+    }
+}
+
+// The window message an SDL event stands for; kWmNull for events of no interest.
+WindowMessage translate(const SDL_Event& event)
+{
+    WindowMessage message;
+    switch (event.type) {
+    case SDL_QUIT:
+        message.message = kWmDestroy;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            message.message = kWmDestroy;
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            message.message = kWmPaint;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        message.message = event.type == SDL_KEYDOWN ? kWmKeyDown : kWmKeyUp;
+        message.wParam = virtualKey(event.key.keysym.sym);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        message.message = buttonMessage(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+        message.lParam = pointParam(event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        message.message = kWmMouseMove;
+        message.lParam = pointParam(event.motion.x, event.motion.y);
+        break;
+    default:
+        break;
+    }
+    return message;
+}
+
+void* procAddress(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
+}
+
+class SdlPlatform final : public Platform {
+public:
+    ~SdlPlatform() override { close(); }
+
+    bool open(std::string& error) override
+    {
+        // The window class name, as X11 sees it (a user's own choice is kept).
+        setenv("SDL_VIDEO_X11_WMCLASS", "KABRINO", 0);
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("no display to show the demo on (") + SDL_GetError() + ")";
+            return false;
+        }
+        initialised_ = true;
+        // Without a display SDL quietly settles for a driver that shows nothing.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+            std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0) {
+            error = "no display to show the demo on: start it in an X11 or Wayland session "
+                    "(is DISPLAY or WAYLAND_DISPLAY set?)";
+            close();
+            return false;
+        }
+        quitEvent_ = SDL_RegisterEvents(1);
+        return true;
+    }
+
+    int messageBox(const char* text, const char* caption, int buttons) override
+    {
+        SDL_MessageBoxButtonData yesNo[2] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "No"},
+        };
+        SDL_MessageBoxButtonData ok[1] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+             kIdOk, "OK"},
+        };
+        SDL_MessageBoxData box;
+        SDL_zero(box);
+        box.flags = (buttons == kMbYesNo ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR) |
+                    SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+        box.title = caption;
+        box.message = text;
+        box.buttons = buttons == kMbYesNo ? yesNo : ok;
+        box.numbuttons = buttons == kMbYesNo ? 2 : 1;
+        int answer = 0;
+        if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0)
+            return 0;
+        return answer;
+    }
+
+    bool changeDisplayMode(const DisplayModeRequest& request) override
+    {
+        // Only a mode the display really has; SDL would otherwise settle for the nearest.
+        const int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(0, i, &mode) != 0)
+                continue;
+            const bool size = static_cast<uint32_t>(mode.w) == request.width &&
+                              static_cast<uint32_t>(mode.h) == request.height;
+            const bool depth = SDL_BYTESPERPIXEL(mode.format) * 8u == request.bitsPerPixel;
+            const bool rate = mode.refresh_rate == 0 ||
+                              static_cast<uint32_t>(mode.refresh_rate) == request.refreshRate;
+            if (size && depth && rate) {
+                fullScreenMode_ = mode;
+                haveFullScreenMode_ = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool enumDisplayMode(uint32_t index, DisplayModeInfo& info) override
+    {
+        SDL_DisplayMode mode;
+        if (index > 0x7FFFFFFFu || SDL_GetDisplayMode(0, static_cast<int>(index), &mode) != 0)
+            return false;
+        info.width = static_cast<uint32_t>(mode.w);
+        info.height = static_cast<uint32_t>(mode.h);
+        return true;
+    }
+
+    void restoreDisplayMode() override
+    {
+        if (window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0)
+            SDL_SetWindowFullscreen(window_, 0);
+        haveFullScreenMode_ = false;
+    }
+
+    bool createWindow(const WindowSpec& spec, std::string& error) override
+    {
+        destroyWindow();
+        setGlContextAttributes();
+        const bool fullScreen = spec.fullScreen && haveFullScreenMode_;
+        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                             (fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        window_ = SDL_CreateWindow(spec.title, spec.x, spec.y, spec.width, spec.height, flags);
+        if (window_ == nullptr) {
+            error = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        if (fullScreen) {
+            if (SDL_SetWindowDisplayMode(window_, &fullScreenMode_) != 0 ||
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+                error = std::string("no full-screen mode: ") + SDL_GetError();
+                destroyWindow();
+                return false;
+            }
+            SDL_ShowWindow(window_);
+        }
+        return true;
+    }
+
+    void showWindow() override
+    {
+        if (window_ == nullptr)
+            return;
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+
+    void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    uint32_t tickCount() override
+    {
+        const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    }
+
+    void sleepMs(uint32_t milliseconds) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+    bool createGlContext(std::string& error) override
+    {
+        if (window_ == nullptr) {
+            error = "there is no window";
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ == nullptr) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        return true;
+    }
+
+    void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+    void swapBuffers() override { SDL_GL_SwapWindow(window_); }
+    // Where the driver cannot sync to the display, its default stays.
+    void setSwapInterval(int interval) override { SDL_GL_SetSwapInterval(interval); }
+
+    void destroyGlContext() override
+    {
+        if (context_ == nullptr)
+            return;
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+    }
+
+    GlProcLoader glProcLoader() override { return procAddress; }
+
+    int getMessage(WindowMessage& message) override
+    {
+        for (;;) {
+            if (quitPosted_.load())
+                return 0;
+            SDL_Event event;
+            // The timeout only guards against a lost wake-up event.
+            if (SDL_WaitEventTimeout(&event, 100) == 0)
+                continue;
+            if (event.type == quitEvent_)
+                continue;
+            message = translate(event);
+            if (message.message != kWmNull)
+                return 1;
+        }
+    }
+
+    void postQuitMessage(int exitCode) override
+    {
+        exitCode_.store(exitCode);
+        quitPosted_.store(true);
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = quitEvent_;
+        SDL_PushEvent(&event);
+    }
+
+    MediaCommandHandler mediaCommandHandler() override { return mediaPlayerCommand; }
+
+private:
+    void destroyWindow()
+    {
+        if (window_ != nullptr)
+            SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+    void close()
+    {
+        shutDownMediaPlayer();
+        if (!initialised_)
+            return;
+        restoreDisplayMode();
+        destroyWindow();
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_Quit();
+        initialised_ = false;
+    }
+
+    bool initialised_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_DisplayMode fullScreenMode_{};
+    bool haveFullScreenMode_ = false;
+    Uint32 quitEvent_ = 0;
+    std::atomic<bool> quitPosted_{false};
+    std::atomic<int> exitCode_{0};
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> createSdlPlatform()
+{
+    return std::make_unique<SdlPlatform>();
+}
+
+void showShaderErrorBox(const char* log)
+{
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShaderErrorCaption, log, nullptr);
+}

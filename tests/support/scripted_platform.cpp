@@ -1,0 +1,179 @@
+#include "scripted_platform.h"
+
+#include <chrono>
+#include <condition_variable>
+
+std::vector<std::string> ScriptedPlatform::mediaCommands;
+
+namespace {
+
+int recordMediaCommand(const char* command)
+{
+    ScriptedPlatform::mediaCommands.emplace_back(command);
+    return 0;
+}
+
+void* noProcAddress(const char*)
+{
+    return nullptr;
+}
+
+}  // namespace
+
+void ScriptedPlatform::record(const std::string& call)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls.push_back(call);
+}
+
+std::vector<std::string> ScriptedPlatform::callsSnapshot()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls;
+}
+
+bool ScriptedPlatform::open(std::string& error)
+{
+    record("open");
+    if (!openSucceeds)
+        error = "no display";
+    return openSucceeds;
+}
+
+int ScriptedPlatform::messageBox(const char* text, const char* caption, int buttons)
+{
+    record(std::string("messageBox ") + caption);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        boxes.push_back(std::string(caption) + "|" + text);
+    }
+    return buttons == kMbYesNo ? answer : kIdOk;
+}
+
+bool ScriptedPlatform::changeDisplayMode(const DisplayModeRequest& mode)
+{
+    record("changeDisplayMode " + std::to_string(mode.width) + "x" + std::to_string(mode.height));
+    modeRequests.push_back(mode);
+    for (const DisplayModeInfo& m : changeableModes) {
+        if (m.width == mode.width && m.height == mode.height)
+            return true;
+    }
+    return false;
+}
+
+bool ScriptedPlatform::enumDisplayMode(uint32_t index, DisplayModeInfo& mode)
+{
+    if (index >= modes.size())
+        return false;
+    mode = modes[index];
+    return true;
+}
+
+void ScriptedPlatform::restoreDisplayMode()
+{
+    record("restoreDisplayMode");
+}
+
+bool ScriptedPlatform::createWindow(const WindowSpec& spec, std::string& error)
+{
+    record(std::string("createWindow") + (spec.fullScreen ? " fullScreen" : ""));
+    if (windowFails || (spec.fullScreen && fullScreenWindowFails)) {
+        error = "scripted failure";
+        return false;
+    }
+    windows.push_back(spec);
+    return true;
+}
+
+void ScriptedPlatform::showWindow()
+{
+    record("showWindow");
+}
+
+void ScriptedPlatform::showCursor(bool visible)
+{
+    record(visible ? "showCursor" : "hideCursor");
+    cursorVisible = visible;
+}
+
+uint32_t ScriptedPlatform::tickCount()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!ticks.empty()) {
+        const uint32_t t = ticks.front();
+        ticks.pop_front();
+        return t;
+    }
+    clock += tickAdvance;
+    return clock;
+}
+
+void ScriptedPlatform::sleepMs(uint32_t milliseconds)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sleeps.push_back(milliseconds);
+    clock += milliseconds;
+}
+
+bool ScriptedPlatform::createGlContext(std::string& error)
+{
+    record("createGlContext");
+    if (glContextFails)
+        error = "scripted failure";
+    return !glContextFails;
+}
+
+void ScriptedPlatform::makeCurrent() {}
+
+void ScriptedPlatform::swapBuffers()
+{
+    record("swapBuffers");
+}
+
+void ScriptedPlatform::setSwapInterval(int interval)
+{
+    record("setSwapInterval " + std::to_string(interval));
+}
+
+void ScriptedPlatform::destroyGlContext()
+{
+    record("destroyGlContext");
+}
+
+GlProcLoader ScriptedPlatform::glProcLoader()
+{
+    return noProcAddress;
+}
+
+int ScriptedPlatform::getMessage(WindowMessage& message)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (quitPosted_)
+        return 0;
+    if (!messages.empty()) {
+        message = messages.front();
+        messages.pop_front();
+        return 1;
+    }
+    if (!waitForQuitWhenEmpty)
+        return -1;
+    // Bounded, so a broken shell fails the test instead of hanging it.
+    posted_.wait_for(lock, std::chrono::seconds(10), [this] { return quitPosted_; });
+    return quitPosted_ ? 0 : -1;
+}
+
+void ScriptedPlatform::postQuitMessage(int exitCode)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls.push_back("postQuitMessage " + std::to_string(exitCode));
+        quitPosts += 1;
+        quitPosted_ = true;
+    }
+    posted_.notify_all();
+}
+
+MediaCommandHandler ScriptedPlatform::mediaCommandHandler()
+{
+    return recordMediaCommand;
+}

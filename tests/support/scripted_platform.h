@@ -1,0 +1,71 @@
+// A platform whose answers a test sets up beforehand and whose calls it reads back: the
+// question's answer, the display's modes and which changes succeed, a clock that moves
+// only when slept on or told to, and a queue of window messages.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+class ScriptedPlatform : public Platform {
+public:
+    // --- the script ---
+    bool openSucceeds = true;
+    int answer = kIdNo;                          // what every message box returns
+    std::vector<DisplayModeInfo> modes;          // the display's modes, in order
+    std::vector<DisplayModeInfo> changeableModes;  // sizes a mode change succeeds for
+    bool windowFails = false;
+    bool fullScreenWindowFails = false;
+    bool glContextFails = false;
+    std::deque<uint32_t> ticks;  // tickCount answers first these, then the clock
+    uint32_t clock = 1000;
+    uint32_t tickAdvance = 0;    // added to the clock on every tickCount
+    std::deque<WindowMessage> messages;
+    // When the message queue runs dry: wait for a posted quit (the render thread ends the
+    // show), or fail like a broken message loop.
+    bool waitForQuitWhenEmpty = true;
+
+    // --- what happened, in order ---
+    std::vector<std::string> calls;
+    std::vector<DisplayModeRequest> modeRequests;
+    std::vector<WindowSpec> windows;
+    std::vector<std::string> boxes;  // "caption|text"
+    std::vector<uint32_t> sleeps;
+    int quitPosts = 0;
+    bool cursorVisible = true;
+
+    void record(const std::string& call);
+    std::vector<std::string> callsSnapshot();
+
+    bool open(std::string& error) override;
+    int messageBox(const char* text, const char* caption, int buttons) override;
+    bool changeDisplayMode(const DisplayModeRequest& mode) override;
+    bool enumDisplayMode(uint32_t index, DisplayModeInfo& mode) override;
+    void restoreDisplayMode() override;
+    bool createWindow(const WindowSpec& spec, std::string& error) override;
+    void showWindow() override;
+    void showCursor(bool visible) override;
+    uint32_t tickCount() override;
+    void sleepMs(uint32_t milliseconds) override;
+    bool createGlContext(std::string& error) override;
+    void makeCurrent() override;
+    void swapBuffers() override;
+    void setSwapInterval(int interval) override;
+    void destroyGlContext() override;
+    GlProcLoader glProcLoader() override;
+    int getMessage(WindowMessage& message) override;
+    void postQuitMessage(int exitCode) override;
+    MediaCommandHandler mediaCommandHandler() override;
+
+    // The media commands sent through the handler this platform hands out.
+    static std::vector<std::string> mediaCommands;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    bool quitPosted_ = false;
+};

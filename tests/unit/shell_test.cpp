@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/run_state.h"
+#include "app/shell.h"
+#include "scripted_platform.h"
+#include "util/numeric.h"
+
+namespace {
+
+// What the shell's work did, for the fakes below.
+struct WorkLog {
+    std::vector<std::string> events;
+    std::vector<int32_t> frames;
+    int endShowAtFrame = 0;     // the scroll text's end code fires in this frame
+    int quitAtFrame = 0;        // the user quits during this frame
+    bool graphicsFail = false;
+    uint32_t seedAtBuild = 0;
+};
+WorkLog workLog;
+
+void fakeBuildScene()
+{
+    workLog.events.push_back("buildScene");
+    workLog.seedAtBuild = randomSeed;
+    sceneReady.store(true);
+}
+
+bool fakeInitGraphics(GlProcLoader, std::string& error)
+{
+    workLog.events.push_back("initGraphics");
+    if (workLog.graphicsFail)
+        error = "the OpenGL 2.0 shader entry point glCreateProgram is missing";
+    return !workLog.graphicsFail;
+}
+
+void fakeFrameStep(const FrameTarget&, int32_t dtMs)
+{
+    workLog.frames.push_back(dtMs);
+    const int frame = static_cast<int>(workLog.frames.size());
+    if (frame == workLog.endShowAtFrame)
+        showEnded.store(true);
+    if (frame == workLog.quitAtFrame)
+        quitRequested.store(true);
+}
+
+ShellWork fakeWork()
+{
+    ShellWork work;
+    work.buildScene = fakeBuildScene;
+    work.initGraphics = fakeInitGraphics;
+    work.frameStep = fakeFrameStep;
+    return work;
+}
+
+WindowMessage message(uint32_t id, uintptr_t wParam = 0)
+{
+    WindowMessage m;
+    m.message = id;
+    m.wParam = wParam;
+    return m;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sceneReady.store(false);
+        quitRequested.store(false);
+        showEnded.store(false);
+        aspectRatio = 0.0f;
+        randomSeed = 1;
+        workLog = WorkLog{};
+        ScriptedPlatform::mediaCommands.clear();
+        setMediaCommandHandler(nullptr);
+    }
+    void TearDown() override { setMediaCommandHandler(nullptr); }
+
+    ScriptedPlatform platform;
+};
+
+size_t indexOf(const std::vector<std::string>& calls, const std::string& call, size_t from = 0)
+{
+    const auto it = std::find(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(), call);
+    return static_cast<size_t>(it - calls.begin());
+}
+
+// --- the question, the display mode, the window and the aspect ratio ---
+
+struct DisplayCase {
+    const char* name;
+    int answer;
+    std::vector<DisplayModeInfo> modes;
+    std::vector<DisplayModeInfo> changeable;
+    bool fullScreenWindowFails;
+    std::vector<uint32_t> requestedWidths;  // the mode changes tried, in order
+    int windowWidth;
+    int windowHeight;
+    bool fullScreen;
+    float aspect;
+    int cursorHides;
+};
+
+const std::vector<DisplayModeInfo> kWideDisplay = {{800, 600}, {1920, 1080}, {1280, 1024}, {1024, 768}, {640, 480}};
+
+class DisplayPaths : public ShellTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayPaths, WindowModeAndAspect)
+{
+    const DisplayCase& c = GetParam();
+    platform.answer = c.answer;
+    platform.modes = c.modes;
+    platform.changeableModes = c.changeable;
+    platform.fullScreenWindowFails = c.fullScreenWindowFails;
+
+    std::string error;
+    ASSERT_TRUE(setUpDisplay(platform, error)) << error;
+
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0], "Full Screen?|Press Yes for Full Screen, No for Windowed");
+
+    ASSERT_EQ(platform.modeRequests.size(), c.requestedWidths.size());
+    for (size_t i = 0; i < c.requestedWidths.size(); ++i) {
+        const DisplayModeRequest& r = platform.modeRequests[i];
+        EXPECT_EQ(r.width, c.requestedWidths[i]);
+        EXPECT_EQ(r.height, c.requestedWidths[i] == 1024 ? 768u : 480u);
+        EXPECT_EQ(r.bitsPerPixel, 32u);
+        EXPECT_EQ(r.refreshRate, 60u);
+    }
+
+    ASSERT_FALSE(platform.windows.empty());
+    const WindowSpec& w = platform.windows.back();
+    EXPECT_EQ(w.width, c.windowWidth);
+    EXPECT_EQ(w.height, c.windowHeight);
+    EXPECT_EQ(w.x, 0);
+    EXPECT_EQ(w.y, 0);
+    EXPECT_EQ(w.fullScreen, c.fullScreen);
+    EXPECT_STREQ(w.title, "kabrino!");
+    EXPECT_STREQ(w.className, "KABRINO");
+
+    EXPECT_EQ(aspectRatio, c.aspect);
+    const auto calls = platform.callsSnapshot();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "hideCursor"), c.cursorHides);
+    EXPECT_FALSE(platform.cursorVisible);
+    EXPECT_LT(indexOf(calls, "createWindow" + std::string(c.fullScreen ? " fullScreen" : "")),
+              indexOf(calls, "showWindow"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, DisplayPaths,
+    ::testing::Values(
+        DisplayCase{"windowed_whatever_the_display", kIdNo, kWideDisplay, kWideDisplay, false,
+                    {}, 1024, 768, false, 1.3333334f, 1},
+        DisplayCase{"no_question_box_means_windowed", 0, kWideDisplay, kWideDisplay, false, {},
+                    1024, 768, false, 1.3333334f, 1},
+        DisplayCase{"full_screen_aspect_of_widest_mode", kIdYes, kWideDisplay, {{1024, 768}},
+                    false, {1024}, 1024, 768, true, 1920.0f / 1080.0f, 2},
+        DisplayCase{"falls_back_to_640x480", kIdYes, kWideDisplay, {{640, 480}}, false,
+                    {1024, 640}, 640, 480, true, 1.7777778f, 2},
+        DisplayCase{"both_changes_fail_takes_windowed_path", kIdYes, kWideDisplay, {}, false,
+                    {1024, 640}, 1024, 768, false, 1.3333334f, 1},
+        DisplayCase{"no_full_screen_window_takes_windowed_path", kIdYes, kWideDisplay,
+                    kWideDisplay, true, {1024, 640}, 1024, 768, false, 1.3333334f, 1},
+        DisplayCase{"nothing_wider_than_1024", kIdYes, {{1024, 768}, {800, 600}, {1024, 600}},
+                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.3333334f, 2},
+        DisplayCase{"no_modes_listed", kIdYes, {}, {{1024, 768}}, false, {1024}, 1024, 768, true,
+                    1.3333334f, 2},
+        DisplayCase{"equal_widths_first_wins", kIdYes, {{1920, 1200}, {1920, 1080}},
+                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.6f, 2},
+        DisplayCase{"equal_widths_first_wins_other_order", kIdYes, {{1920, 1080}, {1920, 1200}},
+                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.7777778f, 2}),
+    [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, NoWindowAtAllIsAnError)
+{
+    platform.windowFails = true;
+    std::string error;
+    EXPECT_FALSE(setUpDisplay(platform, error));
+    EXPECT_FALSE(error.empty());
+}
+
+// --- frame pacing ---
+
+struct PacingCase {
+    const char* name;
+    uint32_t last;
+    std::vector<uint32_t> ticks;  // what the clock answers, in order
+    std::vector<uint32_t> sleeps;
+    int32_t elapsed;
+};
+
+class Pacing : public ShellTest, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(Pacing, SleepsOnceThenPassesTheMeasuredTime)
+{
+    const PacingCase& c = GetParam();
+    platform.ticks.assign(c.ticks.begin(), c.ticks.end());
+    uint32_t last = c.last;
+    EXPECT_EQ(waitForFrame(platform, last), c.elapsed);
+    EXPECT_EQ(platform.sleeps, c.sleeps);
+    EXPECT_EQ(last, c.ticks.back());
+    EXPECT_TRUE(platform.ticks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, Pacing,
+    ::testing::Values(
+        PacingCase{"three_ms_ago_sleeps_seven", 5000, {5003, 5010}, {7}, 10},
+        PacingCase{"oversleep_passes_the_remeasured_time", 5000, {5003, 5012}, {7}, 12},
+        PacingCase{"undersleep_is_not_checked_again", 5000, {5003, 5008}, {7}, 8},
+        PacingCase{"same_ms_sleeps_ten", 5000, {5000, 5010}, {10}, 10},
+        PacingCase{"twenty_five_ms_ago_no_sleep", 5000, {5025}, {}, 25},
+        PacingCase{"exactly_ten_no_sleep", 5000, {5010}, {}, 10},
+        PacingCase{"tick_count_wraps", 0xFFFFFFFCu, {0x00000010u}, {}, 20},
+        PacingCase{"wrap_during_the_sleep", 0xFFFFFFFEu, {0xFFFFFFFFu, 0x00000008u}, {9}, 10}),
+    [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+// --- the window procedure ---
+
+struct MessageCase {
+    const char* name;
+    uint32_t message;
+    uintptr_t wParam;
+    int32_t result;
+    bool quits;
+};
+
+class MessageTable : public ShellTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(MessageTable, ResultAndQuit)
+{
+    const MessageCase& c = GetParam();
+    EXPECT_EQ(windowProc(platform, c.message, c.wParam, 0), c.result);
+    EXPECT_EQ(quitRequested.load(), c.quits);
+    EXPECT_EQ(platform.quitPosts, c.quits ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, MessageTable,
+    ::testing::Values(MessageCase{"destroy", kWmDestroy, 0, 0, true},
+                      MessageCase{"paint", kWmPaint, 0, 0, false},
+                      MessageCase{"erase_background", kWmEraseBackground, 0, 1, false},
+                      MessageCase{"escape", kWmKeyDown, kVkEscape, 0, true},
+                      MessageCase{"f2", kWmKeyDown, kVkF2, 0, true},
+                      MessageCase{"f1", kWmKeyDown, kVkF1, 0, false},
+                      MessageCase{"letter", kWmKeyDown, 'A', 0, false},
+                      MessageCase{"return", kWmKeyDown, kVkReturn, 0, false},
+                      MessageCase{"escape_released", kWmKeyUp, kVkEscape, 0, false},
+                      MessageCase{"timer", kWmTimer, 0, 0, false},
+                      MessageCase{"left_click", kWmLeftButtonDown, 0, 0, true},
+                      MessageCase{"left_release", kWmLeftButtonUp, 0, 0, false},
+                      MessageCase{"right_click", kWmRightButtonDown, 0, 0, false},
+                      MessageCase{"middle_click", kWmMiddleButtonDown, 0, 0, false},
+                      MessageCase{"mouse_move", kWmMouseMove, 0, 0, false}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+// --- the render thread ---
+
+TEST_F(ShellTest, RenderLoopRunsPacedFramesUntilQuitIsSeenAfterAFrame)
+{
+    sceneReady.store(true);
+    workLog.quitAtFrame = 3;
+    platform.ticks = {100, 104, 110, 135, 140, 150};
+    EXPECT_EQ(renderThread(platform, fakeWork()), 0);
+    // 100 is the start; frames at 110 (after a sleep of 6), 135, 150 (after a sleep of 5).
+    EXPECT_EQ(workLog.frames, (std::vector<int32_t>{10, 25, 15}));
+    EXPECT_EQ(platform.sleeps, (std::vector<uint32_t>{6, 5}));
+    const auto calls = platform.callsSnapshot();
+    EXPECT_LT(indexOf(calls, "createGlContext"), indexOf(calls, "setSwapInterval 1"));
+    EXPECT_EQ(workLog.events, (std::vector<std::string>{"initGraphics"}));
+    EXPECT_NE(indexOf(calls, "destroyGlContext"), calls.size());
+}
+
+TEST_F(ShellTest, NoFrameWhenQuitCameBeforeTheFirst)
+{
+    sceneReady.store(true);
+    quitRequested.store(true);
+    EXPECT_EQ(renderThread(platform, fakeWork()), 0);
+    EXPECT_TRUE(workLog.frames.empty());
+}
+
+TEST_F(ShellTest, EndOfShowStopsFramesAndEndsTheMessageLoop)
+{
+    sceneReady.store(true);
+    platform.tickAdvance = 10;
+    workLog.endShowAtFrame = 2;
+    EXPECT_EQ(renderThread(platform, fakeWork()), 0);
+    EXPECT_EQ(workLog.frames.size(), 2u);
+    EXPECT_EQ(platform.quitPosts, 1);
+    const auto calls = platform.callsSnapshot();
+    EXPECT_NE(indexOf(calls, "postQuitMessage 0"), calls.size());
+}
+
+struct GraphicsFailureCase {
+    const char* name;
+    bool contextFails;
+    bool graphicsFail;
+};
+
+class GraphicsFailure : public ShellTest, public ::testing::WithParamInterface<GraphicsFailureCase> {};
+
+TEST_P(GraphicsFailure, ReportedAndNoFrames)
+{
+    sceneReady.store(true);
+    platform.glContextFails = GetParam().contextFails;
+    workLog.graphicsFail = GetParam().graphicsFail;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(renderThread(platform, fakeWork()), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(workLog.frames.empty());
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    const std::string shown = platform.boxes[0].substr(platform.boxes[0].find('|') + 1);
+    EXPECT_NE(err.find(shown), std::string::npos) << err;
+    EXPECT_NE(shown.find(GetParam().contextFails ? "OpenGL context" : "glCreateProgram"),
+              std::string::npos);
+    EXPECT_EQ(platform.quitPosts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, GraphicsFailure,
+                         ::testing::Values(GraphicsFailureCase{"no_context", true, false},
+                                           GraphicsFailureCase{"no_shaders", false, true}),
+                         [](const ::testing::TestParamInfo<GraphicsFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- the whole start-up ---
+
+TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
+{
+    platform.clock = 777000;
+    platform.tickAdvance = 3;
+    platform.modes = kWideDisplay;
+    platform.messages = {message(kWmPaint), message(kWmKeyDown, 'Q'), message(kWmRightButtonDown),
+                         message(kWmKeyDown, kVkEscape), message(kWmKeyDown, 'Z')};
+    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+
+    const auto calls = platform.callsSnapshot();
+    const std::vector<std::string> start(calls.begin(), calls.begin() + 5);
+    EXPECT_EQ(start, (std::vector<std::string>{"open", "messageBox Full Screen?", "createWindow",
+                                               "showWindow", "hideCursor"}));
+    // Seeded from the clock before the scene, which comes before the music.
+    EXPECT_EQ(workLog.seedAtBuild, 777003u);
+    EXPECT_EQ(workLog.events.front(), "buildScene");
+    EXPECT_EQ(ScriptedPlatform::mediaCommands,
+              (std::vector<std::string>{"open \"rubberduckie.mp3\" alias mympg", "play mympg"}));
+    // The render thread is done with GL before the display mode and the cursor come back.
+    const size_t destroyed = indexOf(calls, "destroyGlContext");
+    ASSERT_NE(destroyed, calls.size());
+    EXPECT_LT(destroyed, indexOf(calls, "restoreDisplayMode"));
+    EXPECT_EQ(calls.back(), "showCursor");
+    EXPECT_TRUE(platform.cursorVisible);
+    EXPECT_TRUE(quitRequested.load());
+    // The key after Esc was never handled.
+    EXPECT_EQ(platform.quitPosts, 1);
+}
+
+TEST_F(ShellTest, EndOfShowShutsDownInOrderWithCodeZero)
+{
+    platform.answer = kIdYes;
+    platform.modes = kWideDisplay;
+    platform.changeableModes = {{1024, 768}};
+    platform.tickAdvance = 10;
+    workLog.endShowAtFrame = 4;
+    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+    EXPECT_EQ(workLog.frames.size(), 4u);
+    const auto calls = platform.callsSnapshot();
+    EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
+    EXPECT_EQ(calls.back(), "showCursor");
+}
+
+TEST_F(ShellTest, BrokenMessageLoopStillStopsTheRenderThread)
+{
+    platform.waitForQuitWhenEmpty = false;
+    platform.tickAdvance = 10;
+    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+    const auto calls = platform.callsSnapshot();
+    EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
+}
+
+TEST_F(ShellTest, NoDisplayEndsWithCodeOne)
+{
+    platform.openSucceeds = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startUp(platform, fakeWork()), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no display"), std::string::npos);
+    EXPECT_TRUE(platform.windows.empty());
+    EXPECT_TRUE(workLog.events.empty());
+}
+
+TEST_F(ShellTest, NoShadersEndsWithCodeOneAfterAnOrderlyShutdown)
+{
+    platform.tickAdvance = 10;
+    workLog.graphicsFail = true;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startUp(platform, fakeWork()), 1);
+    ::testing::internal::GetCapturedStderr();
+    const auto calls = platform.callsSnapshot();
+    EXPECT_EQ(calls.back(), "showCursor");
+    EXPECT_NE(indexOf(calls, "restoreDisplayMode"), calls.size());
+}
+
+}  // namespace
