@@ -39,14 +39,13 @@ TEST(AudioCues, TheDrainSoundReplacesTheMusicOnceAtItsFirstRequest)
     EXPECT_EQ(r.cues()[1].file, "tubdrain.mp3");
     EXPECT_EQ(r.cues()[1].startMs, 1430u);
     EXPECT_EQ(r.cues()[1].endMs, UINT32_MAX);
-    EXPECT_EQ(r.cues()[1].fileOffsetMs, 0u);
 }
 
-TEST(AudioCues, StopAndPlayResumeCloseEndsAndUnknownCommandsChangeNothing)
+TEST(AudioCues, StopAndPlayStartOverCloseEndsAndUnknownCommandsChangeNothing)
 {
     AudioCueRecorder r;
-    r.command("open \"a b.mp3\" alias x");
-    EXPECT_EQ(r.command("play x"), 0);
+    r.command("OPEN \"a b.mp3\" Alias x");
+    EXPECT_EQ(r.command("Play x"), 0);
     r.setClock(300);
     EXPECT_EQ(r.command("stop x"), 0);
     r.setClock(500);
@@ -59,8 +58,8 @@ TEST(AudioCues, StopAndPlayResumeCloseEndsAndUnknownCommandsChangeNothing)
     ASSERT_EQ(r.cues().size(), 2u);
     EXPECT_EQ(r.cues()[0].file, "a b.mp3");
     EXPECT_EQ(r.cues()[0].endMs, 300u);
+    EXPECT_EQ(r.cues()[1].file, "a b.mp3");  // from its beginning again
     EXPECT_EQ(r.cues()[1].startMs, 500u);
-    EXPECT_EQ(r.cues()[1].fileOffsetMs, 300u);  // picks up where it stopped
     EXPECT_EQ(r.cues()[1].endMs, 900u);
 }
 
@@ -201,7 +200,7 @@ TEST_F(VideoTest, EachSoundIsHeardFromItsCueAndTheMusicStopsThere)
     for (const Case c : {Case{true, false}, Case{false, true}}) {
         makeSound("rubberduckie.mp3", c.musicLoud, 3.0);
         makeSound("tubdrain.mp3", c.drainLoud, 3.0);
-        const std::vector<AudioCue> cues{{"rubberduckie.mp3", 0, 500, 0}, {"tubdrain.mp3", 500, UINT32_MAX, 0}};
+        const std::vector<AudioCue> cues{{"rubberduckie.mp3", 0, 500}, {"tubdrain.mp3", 500, UINT32_MAX}};
         std::string error;
         ASSERT_TRUE(encode("sound.mp4", 100, 100, cues, error)) << error;  // one second
         const std::string info = probe("sound.mp4", "stream=codec_type,duration");
@@ -223,7 +222,7 @@ TEST_F(VideoTest, EachSoundIsHeardFromItsCueAndTheMusicStopsThere)
 TEST_F(VideoTest, MissingSoundFilesGiveASilentVideo)
 {
     std::string error;
-    const std::vector<AudioCue> cues{{"rubberduckie.mp3", 0, UINT32_MAX, 0}};
+    const std::vector<AudioCue> cues{{"rubberduckie.mp3", 0, UINT32_MAX}};
     ASSERT_TRUE(encode("quiet.mp4", 10, 100, cues, error)) << error;
     EXPECT_EQ(probe("quiet.mp4", "stream=codec_type").find("audio"), std::string::npos);
     EXPECT_EQ(files(), std::vector<std::string>{"quiet.mp4"});

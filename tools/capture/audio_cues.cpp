@@ -1,5 +1,7 @@
 #include "audio_cues.h"
 
+#include <strings.h>
+
 
 namespace {
 
@@ -29,6 +31,11 @@ std::vector<std::string> words(const char* text)
     return result;
 }
 
+bool same(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
 } // namespace
 
 void AudioCueRecorder::reset()
@@ -50,16 +57,17 @@ void AudioCueRecorder::halt(Alias& alias)
 {
     if (!alias.playing)
         return;
-    AudioCue& cue = cues_[alias.cue];
-    cue.endMs = clockMs_;
-    alias.positionMs = cue.fileOffsetMs + (clockMs_ - cue.startMs);
+    cues_[alias.cue].endMs = clockMs_;
     alias.playing = false;
 }
 
 int AudioCueRecorder::command(const char* text)
 {
-    const std::vector<std::string> w = words(text);
-    if (w.size() == 4 && w[0] == "open" && w[2] == "alias") {
+    std::vector<std::string> w = words(text);
+    // "open FILE" alone names the device after the file.
+    if (w.size() == 2 && same(w[0], "open"))
+        w = {w[0], w[1], "alias", w[1]};
+    if (w.size() == 4 && same(w[0], "open") && same(w[2], "alias")) {
         Alias* alias = find(w[3]);
         if (alias != nullptr && alias->file == w[1])
             return 0;
@@ -76,19 +84,19 @@ int AudioCueRecorder::command(const char* text)
     Alias* alias = find(w[1]);
     if (alias == nullptr)
         return 1;
-    if (w[0] == "play") {
+    if (same(w[0], "play")) {
         if (!alias->playing) {
             alias->playing = true;
             alias->cue = cues_.size();
-            cues_.push_back({alias->file, clockMs_, UINT32_MAX, alias->positionMs});
+            cues_.push_back({alias->file, clockMs_, UINT32_MAX});
         }
         return 0;
     }
-    if (w[0] == "stop") {
+    if (same(w[0], "stop")) {
         halt(*alias);
         return 0;
     }
-    if (w[0] == "close") {
+    if (same(w[0], "close")) {
         halt(*alias);
         aliases_.erase(aliases_.begin() + (alias - aliases_.data()));
         return 0;

@@ -2,7 +2,8 @@
 // video can carry the same sound: the music from the start, the drain sound from its
 // first request. Follows the demo's media layer: "open" of an alias that holds the same
 // file does nothing, of an alias that holds another file closes it and opens the new one;
-// "play" of an alias that is already playing does nothing.
+// "play" of an alias that is already playing (or has played to its end) does nothing, and a
+// "play" after a "stop" starts the file again from its beginning. Words are case-blind.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,6 @@ struct AudioCue {
     std::string file;
     uint32_t startMs = 0;            // where it starts on the time line
     uint32_t endMs = UINT32_MAX;     // where it is stopped or closed; UINT32_MAX = never
-    uint32_t fileOffsetMs = 0;       // where in the file it starts (after a stop and play)
 };
 
 class AudioCueRecorder {
@@ -34,7 +34,6 @@ private:
         std::string file;
         bool playing = false;
         size_t cue = 0;             // cues_ index while playing
-        uint32_t positionMs = 0;    // file position to resume from
     };
     Alias* find(const std::string& name);
     void halt(Alias& alias);

@@ -128,9 +128,9 @@ std::vector<std::string> audioMuxArguments(const std::string& video, const std::
     std::string labels;
     for (size_t i = 0; i < cues.size(); ++i) {
         const AudioCue& cue = cues[i];
-        std::string trim = "atrim=start=" + seconds(cue.fileOffsetMs);
+        std::string trim = "atrim=start=0";
         if (cue.endMs != UINT32_MAX)
-            trim += ":end=" + seconds(cue.fileOffsetMs + (cue.endMs - cue.startMs));
+            trim += ":end=" + seconds(cue.endMs - cue.startMs);
         const std::string label = "[c" + std::to_string(i) + "]";
         graph += "[" + std::to_string(i + 1) + ":a]" + trim + ",asetpts=PTS-STARTPTS,adelay=delays="
             + std::to_string(cue.startMs) + ":all=1" + label + ";";
