@@ -1,0 +1,21 @@
+# Regenerates the assets into OUT_DIR with GENERATOR and compares each file byte for byte with
+# the committed one in ASSET_DIR. Run as: cmake -DGENERATOR=... -DOUT_DIR=... -DASSET_DIR=... -P
+file(REMOVE_RECURSE ${OUT_DIR})
+file(MAKE_DIRECTORY ${OUT_DIR})
+execute_process(COMMAND ${GENERATOR} ${OUT_DIR} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "generator failed: ${rc}")
+endif()
+file(GLOB generated RELATIVE ${OUT_DIR} ${OUT_DIR}/*)
+list(LENGTH generated count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "generator wrote nothing")
+endif()
+foreach(name ${generated})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT_DIR}/${name} ${ASSET_DIR}/${name}
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "assets/${name} differs from what the generator writes")
+  endif()
+  message(STATUS "assets/${name} matches")
+endforeach()

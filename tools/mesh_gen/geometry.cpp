@@ -1,0 +1,173 @@
+#include "geometry.h"
+
+#include <cstdio>
+#include <cstring>
+
+int32_t MeshData::addVertex(Vec3 p)
+{
+    vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+    return static_cast<int32_t>(vertices.size() - 1);
+}
+
+int32_t MeshData::addNormal(Vec3 n)
+{
+    const Vec3 u = normalized(n);
+    normals.push_back({static_cast<float>(u.x), static_cast<float>(u.y), static_cast<float>(u.z)});
+    return static_cast<int32_t>(normals.size() - 1);
+}
+
+int32_t MeshData::addTexCoord(double u, double v)
+{
+    texCoords.push_back({static_cast<float>(u), static_cast<float>(v)});
+    return static_cast<int32_t>(texCoords.size() - 1);
+}
+
+std::vector<uint8_t> MeshData::blob() const
+{
+    const int32_t counts[5] = {static_cast<int32_t>(vertices.size()), static_cast<int32_t>(quads.size()), 0,
+                               static_cast<int32_t>(normals.size()), static_cast<int32_t>(texCoords.size())};
+    std::vector<uint8_t> out(meshBlobBytes(counts[0], counts[1], 0, counts[3], counts[4]));
+    uint8_t* at = out.data();
+    auto put = [&at](const void* data, size_t bytes) {
+        if (bytes != 0)
+            std::memcpy(at, data, bytes);
+        at += bytes;
+    };
+    put(counts, sizeof counts);
+    put(vertices.data(), vertices.size() * 12);
+    put(quads.data(), quads.size() * sizeof(MeshQuad));
+    put(normals.data(), normals.size() * 12);
+    put(texCoords.data(), texCoords.size() * 8);
+    return out;
+}
+
+namespace {
+
+Vec3 quadNormal(Vec3 a, Vec3 b, Vec3 c, Vec3 d)
+{
+    // Twice the area-weighted normal, from the diagonals; fine for non-planar quads too.
+    return cross(c - a, d - b);
+}
+
+}  // namespace
+
+int32_t addRingSurface(MeshData& mesh, const RingSurface& s, Vec3 hint, bool hintIsDirection)
+{
+    const int ringCount = static_cast<int>(s.rings.size());
+    const int around = static_cast<int>(s.rings[0].size());
+    const int32_t base = static_cast<int32_t>(mesh.vertices.size());
+    const int32_t normalBase = static_cast<int32_t>(mesh.normals.size());
+
+    std::vector<Vec3> points;
+    if (s.hasStartPole)
+        points.push_back(s.startPole);
+    const int firstRing = static_cast<int>(points.size());
+    for (const auto& ring : s.rings)
+        for (const Vec3& p : ring)
+            points.push_back(p);
+    const int endPole = static_cast<int>(points.size());
+    if (s.hasEndPole)
+        points.push_back(s.endPole);
+
+    auto at = [&](int ring, int j) { return firstRing + ring * around + (j % around); };
+
+    // Faces as local point indices; texture coordinates as (column, row) pairs on a grid with
+    // around + 1 columns, so the seam gets its own u = u1 column.
+    struct Face {
+        int p[4];
+        int col[4];
+        int row[4];
+    };
+    std::vector<Face> faces;
+    const int rows = ringCount + (s.hasStartPole ? 1 : 0) + (s.hasEndPole ? 1 : 0);
+    const int rowOffset = s.hasStartPole ? 1 : 0;
+    if (s.hasStartPole) {
+        for (int j = 0; j < around; j += 2)
+            faces.push_back({{0, at(0, j + 2), at(0, j + 1), at(0, j)},
+                             {j + 1, j + 2, j + 1, j},
+                             {0, 1, 1, 1}});
+    }
+    for (int i = 0; i + 1 < ringCount; ++i)
+        for (int j = 0; j < around; ++j)
+            faces.push_back({{at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)},
+                             {j, j + 1, j + 1, j},
+                             {i + rowOffset, i + rowOffset, i + 1 + rowOffset, i + 1 + rowOffset}});
+    if (s.hasEndPole) {
+        const int last = ringCount - 1;
+        for (int j = 0; j < around; j += 2)
+            faces.push_back({{at(last, j), at(last, j + 1), at(last, j + 2), endPole},
+                             {j, j + 1, j + 2, j + 1},
+                             {last + rowOffset, last + rowOffset, last + rowOffset, rows - 1}});
+    }
+
+    std::vector<Vec3> sums(points.size());
+    for (const Face& f : faces) {
+        const Vec3 n = quadNormal(points[f.p[0]], points[f.p[1]], points[f.p[2]], points[f.p[3]]);
+        for (int k = 0; k < 4; ++k)
+            sums[f.p[k]] = sums[f.p[k]] + n;
+    }
+
+    double facing = 0;
+    if (hintIsDirection) {
+        facing = dot(sums[0], hint);
+    } else {
+        for (size_t k = 0; k < points.size(); ++k)
+            facing += dot(sums[k], points[k] - hint);
+    }
+    const bool flip = facing < 0;
+
+    for (size_t k = 0; k < points.size(); ++k) {
+        mesh.addVertex(points[k]);
+        mesh.addNormal(flip ? sums[k] * -1.0 : sums[k]);
+    }
+
+    const int32_t texBase = static_cast<int32_t>(mesh.texCoords.size());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c <= around; ++c)
+            mesh.addTexCoord(s.u0 + (s.u1 - s.u0) * c / around, s.v0 + (s.v1 - s.v0) * r / (rows - 1));
+
+    for (const Face& f : faces) {
+        MeshQuad q{};
+        for (int k = 0; k < 4; ++k) {
+            const int src = flip ? (4 - k) % 4 : k;
+            q.vertex[k] = base + f.p[src];
+            q.normal[k] = normalBase + f.p[src];
+            q.texCoord[k] = texBase + f.row[src] * (around + 1) + f.col[src];
+        }
+        mesh.quads.push_back(q);
+    }
+    return base;
+}
+
+void addFlatCap(MeshData& mesh, const std::vector<int32_t>& ring, Vec3 normal, double u, double v)
+{
+    const int32_t n = mesh.addNormal(normal);
+    const int32_t t = mesh.addTexCoord(u, v);
+    const int count = static_cast<int>(ring.size());
+    for (int j = 1; j + 2 < count + 1 && j + 2 <= count - 1; j += 2) {
+        MeshQuad q{};
+        const int32_t corners[4] = {ring[0], ring[j], ring[j + 1], ring[j + 2]};
+        // Wind the fan so that its geometric normal agrees with the given one.
+        const auto& a = mesh.vertices[corners[0]];
+        const auto& b = mesh.vertices[corners[1]];
+        const auto& c = mesh.vertices[corners[2]];
+        const Vec3 e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const Vec3 e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const bool reverse = dot(cross(e1, e2), normal) < 0;
+        for (int k = 0; k < 4; ++k) {
+            q.vertex[k] = reverse ? corners[(4 - k) % 4] : corners[k];
+            q.normal[k] = n;
+            q.texCoord[k] = t;
+        }
+        mesh.quads.push_back(q);
+    }
+}
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
