@@ -12,7 +12,15 @@ struct DuckMotion {
 extern DuckMotion mainDuckMotion;
 extern DuckMotion extraDuckMotion[2];
 
+// Advances the main duck (three random draws) and draws it floating at `level`.
 void drawDuck(float level);
+// Advances the two small ducks of the second bath (six random draws) and draws them.
 void drawExtraDucks(float level);
+// Both taps, each with its stream while the taps run.
 void drawTaps();
+// One tap in the current frame, in its brass colour.
+void drawTap();
+// Ten random translucent triangles from the spout down to the water (80 random draws);
+// nothing at all once the taps have stopped.
+void drawStream();
 void resetDucks();

@@ -1,0 +1,65 @@
+// One whole drawn frame at 1024 x 768 (simulation, scroll-text stamp, drawing, glFinish)
+// on whatever GL the offscreen context gets; on a machine without a GPU that is llvmpipe.
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app/draw_scene.h"
+#include "app/frame_step.h"
+#include "gfx/graphics.h"
+#include "platform/offscreen_gl.h"
+#include "scene/scene.h"
+#include "show/scroller.h"
+#include "util/numeric.h"
+
+namespace {
+
+bool openScene()
+{
+    static OffscreenGl& gl = *new OffscreenGl;  // kept open for the whole run
+    static bool ready = false;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        std::string error;
+        if (!gl.open(1024, 768, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
+            std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+            return false;
+        }
+        std::fprintf(stderr, "frame_bench: GL renderer %s\n",
+                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        randomSeed = 1;
+        buildScene();
+        ready = true;
+    }
+    return ready;
+}
+
+void drawFinished(void*)
+{
+    drawScene();
+    glFinish();
+}
+
+void BM_DrawnFrame(benchmark::State& state)
+{
+    if (!openScene()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const auto variant = static_cast<int32_t>(state.range(0));
+    FrameTarget target;
+    target.draw = drawFinished;
+    for (auto _ : state) {
+        // The scroll text's bath codes would otherwise pick the bath.
+        bathVariant = variant;
+        frameStep(target, 10);
+    }
+    bathVariant = 0;
+}
+BENCHMARK(BM_DrawnFrame)->Arg(0)->Arg(1)->ArgName("bath")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

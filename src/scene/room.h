@@ -1,0 +1,16 @@
+// The tiled room around the bath and the bath itself: floor, walls, ceiling, tub and feet.
+#pragma once
+
+#include <cstdint>
+
+// 32 x 32 wall tile (blue, green, red, alpha bytes), made on the first drawWalls; null before.
+extern uint8_t* tileTexture;
+
+// Chequered floor, 8 squares of 2.5 units along each side; leaves 2D texturing off.
+void drawFloor();
+// Four tiled walls and the plain ceiling; leaves 2D texturing off.
+void drawWalls();
+// The tub of the current bath variant, in pale green.
+void drawBath();
+// The tub's feet, in gold, sunk 0.05 into the floor.
+void drawFeet();
