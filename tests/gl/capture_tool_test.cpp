@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "scene_probe.h"
 #include "show/timeline.h"
 #include "util/numeric.h"
 #include "water/photons.h"
@@ -184,6 +185,66 @@ TEST_F(CaptureTool, TheSameSeedAndFrameTimesRepeatByteForByteAndAnotherSeedDoesN
     }
     EXPECT_FALSE(slurp(dir_ / "a/s/state-000004.bin") == slurp(dir_ / "c/s/state-000004.bin"));
     EXPECT_FALSE(slurp(dir_ / "a/s/state-000000.bin") == slurp(dir_ / "c/s/state-000000.bin"));
+}
+
+// A PNG file's pixels, top row first as the file keeps them.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    bool read(const std::string& path)
+    {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str()))
+            return false;
+        image.format = PNG_FORMAT_RGB;
+        width = static_cast<int>(image.width);
+        height = static_cast<int>(image.height);
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    }
+    // Window coordinates, y up from the bottom row.
+    probe::Rgb at(probe::Pixel p) const
+    {
+        const uint8_t* q = &rgb[((height - 1 - p.y) * width + p.x) * 3];
+        return {q[0], q[1], q[2]};
+    }
+};
+
+TEST_F(CaptureTool, ThePictureOfFrameOneIsWhatTheFirstFrameShows)
+{
+    const ToolRun r = run("--png p --at 1");
+    ASSERT_EQ(r.code, 0) << r.err;
+    Picture picture;
+    ASSERT_TRUE(picture.read("p/frame-000001.png"));
+    ASSERT_EQ(picture.width, 1024);
+    ASSERT_EQ(picture.height, 768);
+
+    // The first frame's camera: eye (0, 9, 10) towards the new water level 1.65.
+    using namespace probe;
+    const double eye[3] = {0.0, 9.0, 10.0};
+    const double target[3] = {0.0, 1.65, 0.0};
+    const Mat4 view = perspective(67.0, 4.0 / 3.0, 0.125, 32768.0) * lookAt(eye, target);
+    struct Spot {
+        double x, y, z;
+        bool (*looks)(const Rgb&);
+        const char* what;
+    };
+    const Spot spots[] = {
+        {1.25, 0.0, 6.25, isBlack, "floor square in front of the bath"},
+        {3.75, 0.0, 6.25, isWhite, "its right neighbour"},
+        {-3.75, 0.0, 6.25, isBlack, "two squares to the left"},
+        {-1.25, 0.0, 6.25, isWhite, "its left neighbour"},
+        {1.25, 4.6875, -20.0, isWhite, "a tile of the back wall above the bath"},
+        {0.0, 3.0, 4.0, isGreenish, "the bath's front"},
+    };
+    for (const Spot& s : spots) {
+        const Pixel p = project(view, s.x, s.y, s.z);
+        ASSERT_TRUE(p.x >= 0 && p.x < 1024 && p.y >= 0 && p.y < 768) << s.what << " is off the picture";
+        EXPECT_TRUE(s.looks(picture.at(p))) << s.what << " at " << p.x << ", " << p.y << " is "
+                                            << picture.at(p);
+    }
 }
 
 TEST_F(CaptureTool, TheEndCodeStopsTheRunAndItsFrameHasNoPicture)

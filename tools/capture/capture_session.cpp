@@ -28,6 +28,7 @@
 #include "util/png_file.h"
 #include "water/grid.h"
 #include "water/photons.h"
+#include "water/surface.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void resetShowState()
     resetScroller();
     resetCamera();
     resetDucks();
+    resetSurface();
     std::memset(heightBackup, 0, sizeof heightBackup);
     sceneReady = false;
     quitRequested = false;
