@@ -304,14 +304,18 @@ TEST_F(CaptureTool, AnOutputPlaceThatCannotBeWrittenStopsTheRunBeforeItStarts)
     }
 }
 
-TEST_F(CaptureTool, TheVideoHasEverySecondFrameAtFiftyAndTheMusicWhenItIsThere)
+TEST_F(CaptureTool, TheVideoHasEverySecondFrameAtFiftyAndTheSoundsWhereTheShowAsksForThem)
 {
-    ASSERT_EQ(std::system("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440 -t 2 "
-                          "-c:a libmp3lame rubberduckie.mp3"),
-              0);
-    const ToolRun r = run("--frames 7 --video v.mp4 --fps 50");
+    for (const char* sound : {"rubberduckie.mp3", "tubdrain.mp3"})
+        ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440 -t 2 "
+                               "-c:a libmp3lame " + std::string(sound)).c_str()),
+                  0);
+    // Ten-second frames: frame k starts at show time (k - 1) x 10 s, so frame 16 (150 s) is
+    // the first draining one; on the video's 10 ms a frame that is 0.15 s in.
+    const ToolRun r = run("--frames 19 --dt 10000 --video v.mp4 --fps 50");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("rubberduckie.mp3 from 0.00 s"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("rubberduckie.mp3 from 0.00 s, tubdrain.mp3 from 0.15 s"), std::string::npos)
+        << r.out;
     FILE* pipe = popen("ffprobe -v error -show_entries stream=codec_type,codec_name,width,height,"
                        "r_frame_rate,nb_frames -of default=noprint_wrappers=1 v.mp4",
                        "r");
@@ -325,7 +329,7 @@ TEST_F(CaptureTool, TheVideoHasEverySecondFrameAtFiftyAndTheMusicWhenItIsThere)
     EXPECT_NE(info.find("width=1024"), std::string::npos) << info;
     EXPECT_NE(info.find("height=768"), std::string::npos) << info;
     EXPECT_NE(info.find("r_frame_rate=50/1"), std::string::npos) << info;
-    EXPECT_NE(info.find("nb_frames=4"), std::string::npos) << info;  // frames 1, 3, 5, 7
+    EXPECT_NE(info.find("nb_frames=10"), std::string::npos) << info;  // frames 1, 3, ..., 19
     EXPECT_NE(info.find("codec_type=audio"), std::string::npos) << info;
 }
 

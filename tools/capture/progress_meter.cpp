@@ -63,7 +63,7 @@ void ProgressMeter::print(uint32_t done, uint32_t showTimeMs, bool last)
     if (total_ > 0) {
         const double left = fps > 0.0 ? (total_ - done) / fps : 0.0;
         std::snprintf(numbers, sizeof numbers, "%u/%u frames  %.1f fps  %s left", done, total_, fps,
-                      last ? "0:00" : (fps > 0.0 ? clockText(left).c_str() : "?"));
+                      last && done >= total_ ? "0:00" : (fps > 0.0 ? clockText(left).c_str() : "?"));
     } else {
         std::snprintf(numbers, sizeof numbers, "%u frames  %.1f fps  show time %s", done, fps,
                       clockText(showTimeMs / 1000.0).c_str());
