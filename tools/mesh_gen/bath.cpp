@@ -210,6 +210,7 @@ MeshData buildBath(const BathShape& b)
 
     MeshData mesh;
     // The inner floor faces up, into the tub.
-    addRingSurface(mesh, surface, Vec3{0, 1, 0}, true);
+    const Vec3 up{0, 1, 0};
+    addRingSurface(mesh, surface, &up);
     return mesh;
 }

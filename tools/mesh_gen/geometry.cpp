@@ -51,7 +51,7 @@ Vec3 quadNormal(Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 
 }  // namespace
 
-int32_t addRingSurface(MeshData& mesh, const RingSurface& s, Vec3 hint, bool hintIsDirection)
+int32_t addRingSurface(MeshData& mesh, const RingSurface& s, const Vec3* startPoleFacing)
 {
     const int ringCount = static_cast<int>(s.rings.size());
     const int around = static_cast<int>(s.rings[0].size());
@@ -108,11 +108,16 @@ int32_t addRingSurface(MeshData& mesh, const RingSurface& s, Vec3 hint, bool hin
     }
 
     double facing = 0;
-    if (hintIsDirection) {
-        facing = dot(sums[0], hint);
+    if (startPoleFacing != nullptr) {
+        facing = dot(sums[0], *startPoleFacing);
     } else {
-        for (size_t k = 0; k < points.size(); ++k)
-            facing += dot(sums[k], points[k] - hint);
+        for (int i = 0; i < ringCount; ++i) {
+            Vec3 middle{};
+            for (const Vec3& p : s.rings[i])
+                middle = middle + p * (1.0 / around);
+            for (int j = 0; j < around; ++j)
+                facing += dot(sums[at(i, j)], s.rings[i][j] - middle);
+        }
     }
     const bool flip = facing < 0;
 
@@ -170,4 +175,32 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && ok;
+}
+
+RingSurface lathe(Vec3 origin, Vec3 axis, Vec3 reference, const std::vector<ProfilePoint>& profile, int around,
+                  double angle0)
+{
+    const Vec3 a = normalized(axis);
+    const Vec3 side = cross(a, reference);
+    RingSurface s;
+    for (const ProfilePoint& p : profile) {
+        std::vector<Vec3> ring;
+        for (int j = 0; j < around; ++j) {
+            const double angle = angle0 + 2 * kPi * j / around;
+            ring.push_back(origin + a * p.along + (reference * std::cos(angle) + side * std::sin(angle)) * p.radius);
+        }
+        s.rings.push_back(ring);
+    }
+    return s;
+}
+
+void setPoles(RingSurface& s, Vec3 origin, Vec3 axis, const double* startAlong, const double* endAlong)
+{
+    const Vec3 a = normalized(axis);
+    s.hasStartPole = startAlong != nullptr;
+    s.hasEndPole = endAlong != nullptr;
+    if (startAlong != nullptr)
+        s.startPole = origin + a * *startAlong;
+    if (endAlong != nullptr)
+        s.endPole = origin + a * *endAlong;
 }

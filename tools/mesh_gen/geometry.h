@@ -61,14 +61,25 @@ struct RingSurface {
     double u0 = 0, u1 = 1, v0 = 0, v1 = 1;
 };
 
-// Adds the surface; returns the index of its first vertex. `outwardHint` is a point the
-// normals must face away from on average (the middle of a closed piece), or, with
-// `hintIsDirection`, a direction the start pole's normal must agree with.
-int32_t addRingSurface(MeshData& mesh, const RingSurface& surface, Vec3 outwardHint,
-                       bool hintIsDirection = false);
+// Adds the surface; returns the index of its first vertex. Normals face away from each ring's
+// middle, or, when `startPoleFacing` is given, agree with it at the start pole (for shapes
+// whose rings are not all seen from the outside, like a tub's inner wall).
+int32_t addRingSurface(MeshData& mesh, const RingSurface& surface, const Vec3* startPoleFacing = nullptr);
 
 // Closes a ring of vertices (indices, in order) with a fan of quads sharing one flat normal.
 // The ring needs an even number of points.
 void addFlatCap(MeshData& mesh, const std::vector<int32_t>& ring, Vec3 normal, double u, double v);
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// A profile point of a surface of revolution: radius at a distance along the axis.
+struct ProfilePoint {
+    double radius, along;
+};
+
+// The rings of a surface of revolution about `axis` through `origin`; angle 0 points along
+// `reference` (perpendicular to the axis), angles grow towards cross(axis, reference).
+// Poles, when wanted, are set at the given distances along the axis.
+RingSurface lathe(Vec3 origin, Vec3 axis, Vec3 reference, const std::vector<ProfilePoint>& profile, int around,
+                  double angle0);
+void setPoles(RingSurface& s, Vec3 origin, Vec3 axis, const double* startAlong, const double* endAlong);

@@ -25,6 +25,8 @@ struct Item {
     const unsigned char* blob;
     float colour[3];
     bool textured;
+    const unsigned char* under = nullptr;  // the feet, drawn with the bath in the scene's gold
+    double elevations[kPanes] = {35, 10, 89};
 };
 
 void drawPane(const Mesh& mesh, const Item& item, int pane, double azimuth, double elevation)
@@ -48,6 +50,14 @@ void drawPane(const Mesh& mesh, const Item& item, int pane, double azimuth, doub
     glLightfv(GL_LIGHT0, GL_POSITION, lightPos);
     glColor3fv(item.colour);
     drawMesh(mesh);
+    if (item.under != nullptr) {
+        static const Mesh* feet[2];
+        const Mesh*& under = feet[item.under == kabrinoAsset_feet0_mesh ? 0 : 1];
+        if (under == nullptr)
+            under = buildMesh(item.under);
+        glColor3f(1.0f, 0.9f, 0.0f);
+        drawMesh(*under);
+    }
 }
 
 }  // namespace
@@ -71,10 +81,10 @@ int main(int argc, char** argv)
         {"feet1", kabrinoAsset_feet1_mesh, {1.0f, 0.9f, 0.0f}, false},
         {"tap", kabrinoAsset_tap_mesh, {0.9f, 0.7f, 0.0f}, false},
         {"duck", kabrinoAsset_duck_mesh, {1.0f, 1.0f, 1.0f}, true},
+        {"bath0_feet", kabrinoAsset_bath0_mesh, {0.7f, 0.9f, 0.7f}, false, kabrinoAsset_feet0_mesh, {8, -2, -89}},
+        {"bath1_feet", kabrinoAsset_bath1_mesh, {0.7f, 0.9f, 0.7f}, false, kabrinoAsset_feet1_mesh, {8, -2, -89}},
     };
-    const double views[][kPanes][2] = {
-        {{20, 35}, {90, 10}, {0, 89}},
-    };
+    const double azimuths[kPanes] = {20, 90, 0};
     std::vector<uint8_t> pixels(kPane * kPanes * kPane * 3);
     for (const Item& item : items) {
         const Mesh* mesh = buildMesh(item.blob);
@@ -96,11 +106,12 @@ int main(int argc, char** argv)
             glTexImage2D(GL_TEXTURE_2D, 0, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, kabrinoAsset_duck_texture_rgb);
             glEnable(GL_TEXTURE_2D);
         }
-        // A mesh seen from the front and above, from the +x side, and from straight above;
-        // the duck also from its left front, where its face is.
+        // A mesh seen from the front and above, from the +x side, and from straight above (the
+        // tubs with their feet from just below and from underneath); the duck from its left
+        // front, where its face is.
         const double azimuth0 = item.textured ? 35.0 : 20.0;
         for (int pane = 0; pane < kPanes; ++pane)
-            drawPane(*mesh, item, pane, pane == 0 ? azimuth0 : views[0][pane][0], views[0][pane][1]);
+            drawPane(*mesh, item, pane, pane == 0 ? azimuth0 : azimuths[pane], item.elevations[pane]);
         glDisable(GL_TEXTURE_2D);
         glFinish();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,0 +1,131 @@
+#include "feet.h"
+
+#include <algorithm>
+
+#include "bath.h"
+
+namespace {
+
+constexpr int kAround = 12;
+constexpr double kPawRadius = 0.36;
+constexpr double kTopRadius = 0.34;
+constexpr double kEmbed = 0.05;   // how far a foot's top reaches into the tub's wall
+constexpr double kMaxLean = 0.35;   // furthest the top may sit outward of the foot's centre
+constexpr double kMaxInset = 0.6;   // ... and inward, for a foot near the tub's edge
+
+struct FootPlan {
+    double x, z;  // centre on the floor
+};
+
+struct Variant {
+    std::vector<FootPlan> feet;
+    double floorY;  // height of the paws' soles
+    double topY;    // height the tallest point of a foot reaches
+};
+
+Variant variantPlan(int variant)
+{
+    if (variant == 0)
+        return {{{5.555, 2.065}, {-5.555, 2.065}, {-5.555, -1.975}, {5.555, -1.975}}, -0.005, 1.558};
+    return {{{0.5, -5.4}, {6.9, -1.2}, {3.0, 4.5}, {-5.8, 2.3}, {-5.8, -2.2}}, 0.009, 1.550};
+}
+
+// Horizontal direction away from the tub's middle at (x, z): the gradient of its section.
+Vec3 outward(const BathShape& b, double x, double z)
+{
+    const double dx = x - b.centreX, dz = z - b.centreZ;
+    const double ax = dx >= 0 ? b.half[0] : b.half[1];
+    const double az = dz >= 0 ? b.half[2] : b.half[3];
+    const double gx = (dx >= 0 ? 1 : -1) * std::pow(std::fabs(dx) / ax, b.exponent - 1) / ax;
+    const double gz = (dz >= 0 ? 1 : -1) * std::pow(std::fabs(dz) / az, b.exponent - 1) / az;
+    return normalized(Vec3{gx, 0, gz});
+}
+
+Vec3 around(Vec3 centre, double radius, double angle)
+{
+    return {centre.x + radius * std::cos(angle), centre.y, centre.z + radius * std::sin(angle)};
+}
+
+// Height of each point of the top ring: where the tub's outer surface is, a little into it.
+std::vector<double> topHeights(const BathShape& b, Vec3 top, double phase)
+{
+    std::vector<double> heights;
+    for (int j = 0; j < kAround; ++j) {
+        const Vec3 p = around(top, kTopRadius, phase + 2 * kPi * j / kAround);
+        heights.push_back(outerSurfaceHeight(b, p.x, p.z) + kEmbed);
+    }
+    return heights;
+}
+
+void addFoot(MeshData& mesh, const BathShape& b, const FootPlan& plan, double floorY, double topY, double u0,
+             double u1)
+{
+    const Vec3 dir = outward(b, plan.x, plan.z);
+    const double phase = std::atan2(dir.z, dir.x);  // one claw points straight out
+    const Vec3 centre{plan.x, 0, plan.z};
+
+    // Lean the top outward until its highest point is at topY, as far as kMaxLean allows.
+    auto highest = [&](double lean) {
+        const std::vector<double> h = topHeights(b, centre + dir * lean, phase);
+        return *std::max_element(h.begin(), h.end());
+    };
+    double lo = -kMaxInset, hi = kMaxLean;
+    if (highest(hi) <= topY) {
+        lo = hi;
+    } else if (highest(lo) <= topY) {
+        for (int i = 0; i < 50; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (highest(mid) <= topY ? lo : hi) = mid;
+        }
+    }
+    const Vec3 top = centre + dir * lo;
+    const Vec3 paw = centre + dir * 0.1;
+    const std::vector<double> heights = topHeights(b, top, phase);
+    const double lowest = *std::min_element(heights.begin(), heights.end());
+    const double legTop = lowest - 0.14;
+
+    RingSurface s;
+    s.u0 = u0;
+    s.u1 = u1;
+    for (int i = 0; i < 6; ++i) {
+        std::vector<Vec3> ring;
+        for (int j = 0; j < kAround; ++j) {
+            const double a = phase + 2 * kPi * j / kAround;
+            const double lobe = std::cos(4 * (a - phase));
+            Vec3 p;
+            switch (i) {
+            case 0: p = around(paw, kPawRadius * (1 + 0.3 * lobe), a); p.y = floorY; break;
+            case 1: p = around(paw, kPawRadius * 1.15 * (1 + 0.12 * lobe), a); p.y = floorY + 0.22; break;
+            case 2: p = around(lerp(paw, top, 0.2), 0.19, a); p.y = floorY + 0.42 * (legTop - floorY); break;
+            case 3: p = around(lerp(paw, top, 0.6), 0.22, a); p.y = floorY + 0.75 * (legTop - floorY); break;
+            case 4: p = around(top, kTopRadius * 0.85, a); p.y = heights[j] - 0.14; break;
+            default: p = around(top, kTopRadius, a); p.y = heights[j]; break;
+            }
+            ring.push_back(p);
+        }
+        s.rings.push_back(ring);
+    }
+    const int32_t first = addRingSurface(mesh, s);
+
+    std::vector<int32_t> sole, crown;
+    for (int j = 0; j < kAround; ++j) {
+        sole.push_back(first + j);
+        crown.push_back(first + 5 * kAround + j);
+    }
+    addFlatCap(mesh, sole, Vec3{0, -1, 0}, 0.5 * (u0 + u1), 0);
+    addFlatCap(mesh, crown, Vec3{0, 1, 0}, 0.5 * (u0 + u1), 1);
+}
+
+}  // namespace
+
+MeshData buildFeet(int variant)
+{
+    const BathShape b = bathShape(variant);
+    const Variant plan = variantPlan(variant);
+    MeshData mesh;
+    const int count = static_cast<int>(plan.feet.size());
+    for (int i = 0; i < count; ++i)
+        addFoot(mesh, b, plan.feet[i], plan.floorY, plan.topY, static_cast<double>(i) / count,
+                static_cast<double>(i + 1) / count);
+    return mesh;
+}
