@@ -117,6 +117,8 @@ void updateScroller(int32_t dtMs)
     // The text is stamped first, so a paused frame still shows it.
     const char* position = scrollCursor;
     for (int32_t c = columnOf(scrollX); c < kScrollEndColumn;) {
+        if (*position == '\0')
+            position = scrollText;  // a text without an end code goes on from its start
         const char ch = nextScrollChar(position);
         c = c + stampGlyph(c, ch) + 1;
     }

@@ -23,20 +23,6 @@ void* allocFixed(uint32_t byteCount)
     return std::malloc(byteCount == 0 ? 1 : byteCount);
 }
 
-double absValue(double x)
-{
-    return x < 0 ? -x : x;
-}
-
-int32_t truncToInt(double x)
-{
-    // The range test is written so that NaN fails it; the cast itself always cuts toward zero,
-    // whatever rounding mode is in force.
-    if (!(x > -2147483649.0 && x < 2147483648.0))
-        return INT32_MIN;
-    return static_cast<int32_t>(x);
-}
-
 const char* findChar(const char* text, int ch)
 {
     for (const char* p = text; *p != '\0'; ++p) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <climits>
 
 // State of the linear congruential generator; 1 until start-up seeds it.
 extern uint32_t randomSeed;
@@ -18,10 +19,20 @@ void fillBytes(void* buffer, int value, uint32_t byteCount);
 void* allocFixed(uint32_t byteCount);
 
 // -x for x < 0, otherwise x itself (so -0.0 and NaN come back unchanged).
-double absValue(double x);
+inline double absValue(double x)
+{
+    return x < 0 ? -x : x;
+}
 
 // Cuts toward zero whatever the rounding mode; out of range or NaN gives INT32_MIN.
-int32_t truncToInt(double x);
+// The range test is written so that NaN fails it; the conversion itself always truncates,
+// whatever rounding mode is in force. Inline: the photons call it several times per move.
+inline int32_t truncToInt(double x)
+{
+    if (!(x > -2147483649.0 && x < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
 
 // First character equal to ch (characters compared as signed bytes), or null at the NUL.
 const char* findChar(const char* text, int ch);

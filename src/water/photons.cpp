@@ -25,16 +25,19 @@ void spawnPhoton(Photon& p)
     p.dirY = static_cast<float>(cosDeg(angle));
 }
 
-bool collidePhoton(Photon& p, float prevX, float prevY)
+namespace {
+
+// The collision check inlined into the move loop, where it runs up to n + 2 times a photon.
+inline bool collideInline(Photon& p, float prevX, float prevY)
 {
     const int32_t column = truncToInt(p.x);
     const int32_t row = truncToInt(p.y);
-    if (column < 0 || column > kGridColumns - 1 || row < 0 || row > kGridRows - 1) {
+    if (static_cast<uint32_t>(column) >= kGridColumns || static_cast<uint32_t>(row) >= kGridRows) {
         p.amplitude = 0.0f;
         return false;
     }
     const int cell = gridIndex(column, row);
-    if (CollisionMap[cell] != 1)
+    if (CollisionMap[cell] != 1) [[likely]]
         return false;
 
     p.x = prevX;
@@ -50,6 +53,13 @@ bool collidePhoton(Photon& p, float prevX, float prevY)
     return true;
 }
 
+} // namespace
+
+bool collidePhoton(Photon& p, float prevX, float prevY)
+{
+    return collideInline(p, prevX, prevY);
+}
+
 namespace {
 
 void movePhoton(Photon& p, float speed)
@@ -59,23 +69,21 @@ void movePhoton(Photon& p, float speed)
 
     // A photon whose own cell is solid (the shore moved over it, or it spawned there)
     // is parked at (0, 0) and spent at once: it neither moves nor turns its phase.
-    if (collidePhoton(p, 0.0f, 0.0f)) {
+    if (collideInline(p, 0.0f, 0.0f)) [[unlikely]] {
         p.amplitude = 0.0f;
         return;
     }
 
-    float stepX;
-    float stepY;
-    int32_t unitSteps;
-    if (absValue(vy) < absValue(vx)) {
-        stepX = vx > 0.0f ? 1.0f : -1.0f;
-        stepY = (vy / vx) * stepX;
-        unitSteps = truncToInt(absValue(vx));
-    } else {
-        stepY = vy > 0.0f ? 1.0f : (vy < 0.0f ? -1.0f : 0.0f);
-        stepX = vy != 0.0f ? (vx / vy) * stepY : 0.0f;
-        unitSteps = truncToInt(absValue(vy));
-    }
+    // Major axis x when |vy| < |vx|, otherwise y (a tie, and no motion at all, choose y).
+    // Written as selects rather than branches: the direction is random, so branches mispredict.
+    const bool xMajor = absValue(vy) < absValue(vx);
+    const float major = xMajor ? vx : vy;
+    const float minor = xMajor ? vy : vx;
+    const float stepMajor = major > 0.0f ? 1.0f : (major < 0.0f ? -1.0f : 0.0f);
+    const float stepMinor = major != 0.0f ? (minor / major) * stepMajor : 0.0f;
+    const float stepX = xMajor ? stepMajor : stepMinor;
+    const float stepY = xMajor ? stepMinor : stepMajor;
+    const int32_t unitSteps = truncToInt(absValue(major));
 
     float remX = vx;
     float remY = vy;
@@ -85,7 +93,7 @@ void movePhoton(Photon& p, float speed)
         const float prevY = p.y;
         p.x = p.x + stepX;
         p.y = p.y + stepY;
-        if (collidePhoton(p, prevX, prevY)) {
+        if (collideInline(p, prevX, prevY)) [[unlikely]] {
             hit = true;
             break;
         }
@@ -97,7 +105,7 @@ void movePhoton(Photon& p, float speed)
         const float prevY = p.y;
         p.x = p.x + remX;
         p.y = p.y + remY;
-        collidePhoton(p, prevX, prevY);
+        collideInline(p, prevX, prevY);
     }
     p.phase = p.phase + 50.0f;
 }

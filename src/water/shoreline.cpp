@@ -1,7 +1,10 @@
 #include "water/shoreline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
+#include <initializer_list>
 
 #include "scene/scene.h"
 #include "show/scroller.h"
@@ -10,10 +13,44 @@
 
 namespace {
 
-// Cells waiting for their neighbours to be looked at; each cell enters at most once
-// because it is marked solid as it is pushed.
-uint16_t fillStack[kGridCells];
-static_assert(kGridCells <= 65536, "cell indices must fit the fill stack's entries");
+// A run of cells of one row that the fill has just marked; the rows above and below it are
+// still to be looked at.
+struct FillSpan {
+    uint16_t row;
+    uint16_t first;
+    uint16_t last;
+};
+
+// Every span holds at least one cell that no other span holds, so the grid bounds their number.
+FillSpan fillSpans[kGridCells];
+
+// Eight neighbouring cells of a row at once; map bytes are only ever 0 or 1.
+constexpr uint64_t kEightSolid = 0x0101010101010101u;
+
+uint64_t eightCells(const uint8_t* cells)
+{
+    uint64_t word;
+    std::memcpy(&word, cells, sizeof word);
+    return word;
+}
+
+void setEightCells(uint8_t* cells, uint64_t word)
+{
+    std::memcpy(cells, &word, sizeof word);
+}
+
+// Marks the water cells of one row from `column` rightwards up to the first solid cell;
+// returns the last column marked.
+int markRightwards(uint8_t* rowCells, int column)
+{
+    while (column + 8 <= kGridColumns && eightCells(rowCells + column) == 0) {
+        setEightCells(rowCells + column, kEightSolid);
+        column += 8;
+    }
+    while (column < kGridColumns && rowCells[column] == 0)
+        rowCells[column++] = 1;
+    return column - 1;
+}
 
 void setCell(int column, int row, float nx, float nz)
 {
@@ -215,38 +252,45 @@ void rasteriseShoreline(const Vector3& p0, const Vector3& p1, const Mesh& mesh, 
 
 void stampWall(int column, int row, float nx, float nz)
 {
-    for (int r = row - 1; r <= row + 1; ++r) {
-        if (r < 0 || r >= kGridRows)
-            continue;
-        for (int c = column - 1; c <= column + 1; ++c) {
-            if (c >= 0 && c < kGridColumns)
-                setCell(c, r, nx, nz);
-        }
-    }
+    const int firstRow = std::max(row - 1, 0), lastRow = std::min(row + 1, kGridRows - 1);
+    const int firstColumn = std::max(column - 1, 0);
+    const int lastColumn = std::min(column + 1, kGridColumns - 1);
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            setCell(c, r, nx, nz);
 }
 
 void floodFillSolid(int column, int row)
 {
+    // A scan-line fill. Entered at some cell, a row is filled from there to its next solid
+    // cell: further right by right moves, never left. Each marked run then seeds the rows above
+    // and below wherever they hold water. The cells marked are those the moves reach.
     if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridRows)
         return;
-    const int start = gridIndex(column, row);
-    if (CollisionMap[start] != 0)
+    if (CollisionMap[gridIndex(column, row)] != 0)
         return;
 
-    CollisionMap[start] = 1;
-    int depth = 0;
-    fillStack[depth++] = static_cast<uint16_t>(start);
-    while (depth > 0) {
-        const int cell = fillStack[--depth];
-        const int c = cell % kGridColumns;
-        const int r = cell / kGridColumns;
-        const int next[3] = {c + 1 < kGridColumns ? cell + 1 : -1,
-                             r + 1 < kGridRows ? cell + kGridColumns : -1,
-                             r > 0 ? cell - kGridColumns : -1};
-        for (int n : next) {
-            if (n >= 0 && CollisionMap[n] == 0) {
-                CollisionMap[n] = 1;
-                fillStack[depth++] = static_cast<uint16_t>(n);
+    int pending = 0;
+    const int last = markRightwards(&CollisionMap[gridIndex(0, row)], column);
+    fillSpans[pending++] = {static_cast<uint16_t>(row), static_cast<uint16_t>(column),
+                            static_cast<uint16_t>(last)};
+    while (pending > 0) {
+        const FillSpan span = fillSpans[--pending];
+        for (const int next : {span.row + 1, span.row - 1}) {
+            if (next < 0 || next >= kGridRows)
+                continue;
+            uint8_t* cells = &CollisionMap[gridIndex(0, next)];
+            for (int c = span.first; c <= span.last; ++c) {
+                while (c + 8 <= span.last + 1 && eightCells(cells + c) == kEightSolid)
+                    c += 8;
+                if (c > span.last)
+                    break;
+                if (cells[c] != 0)
+                    continue;
+                const int end = markRightwards(cells, c);
+                fillSpans[pending++] = {static_cast<uint16_t>(next), static_cast<uint16_t>(c),
+                                        static_cast<uint16_t>(end)};
+                c = end;
             }
         }
     }

@@ -55,10 +55,15 @@ std::vector<uint32_t> MeshBlobBuilder::pack() const
 
 const Mesh& MeshBlobBuilder::build() const
 {
-    // Kept reachable for the whole run, like the embedded blobs the meshes normally view.
-    static auto* blobs = new std::vector<std::unique_ptr<std::vector<uint32_t>>>();
-    blobs->push_back(std::make_unique<std::vector<uint32_t>>(pack()));
-    return *buildMesh(blobs->back()->data());
+    // Kept reachable for the whole run, like the embedded blobs and the meshes over them.
+    struct Built {
+        std::vector<uint32_t> blob;
+        Mesh* mesh;
+    };
+    static auto* built = new std::vector<std::unique_ptr<Built>>();
+    built->push_back(std::make_unique<Built>(Built{pack(), nullptr}));
+    built->back()->mesh = buildMesh(built->back()->blob.data());
+    return *built->back()->mesh;
 }
 
 namespace {

@@ -15,8 +15,10 @@ constexpr int kBaselineRow = 31;
 // A column belongs to a glyph's body when it holds ink that survives the grey quantisation.
 constexpr int kBodyCoverage = 6;
 
-// M's box is the widest; a glyph whose body is wider (W) is condensed to fit it.
+// M's box is the widest; a glyph whose body is wider (W) is condensed to fit it. The grave
+// accent's box is the narrowest; a thinner body gets a box that wide around it.
 constexpr int kWidestBody = 37;
+constexpr int kNarrowestBox = 5;
 
 // Boxes fixed by hand: the advance of the space, the narrowest and the widest characters and
 // a few others are part of the text's timing, so they do not follow the rendering.
@@ -161,7 +163,7 @@ bool renderGlyphAtlas(const std::string& fontPath, GlyphAtlas& atlas, std::strin
             box.x = fixed->x;
             box.width = fixed->width;
         } else {
-            box.width = std::min(std::max(bodyWidth, 1), cellWidth);
+            box.width = std::min(std::max(bodyWidth, kNarrowestBox), cellWidth);
             box.x = cellLeft(cell) + (cellWidth - box.width) / 2;
         }
         // The body is centred on the box.

@@ -1,0 +1,59 @@
+// One frame of photon work (step, deposit, damping) for all 10,000 photons at 10 ms frames,
+// inside a closed rectangular shore like the bath's.
+#include <benchmark/benchmark.h>
+
+#include "show/timeline.h"
+#include "util/numeric.h"
+#include "water/grid.h"
+#include "water/photons.h"
+
+namespace {
+
+void closeRectangularShore()
+{
+    resetWaterGrid();
+    auto solid = [](int c, int r, float nx, float nz) {
+        CollisionMap[gridIndex(c, r)] = 1;
+        WallNormals[gridIndex(c, r) * 2] = nx;
+        WallNormals[gridIndex(c, r) * 2 + 1] = nz;
+    };
+    // Everything outside columns 10..278 and rows 9..122 is solid, walls facing inwards.
+    for (int r = 0; r < kGridRows; ++r) {
+        for (int c = 0; c < kGridColumns; ++c) {
+            if (c < 10)
+                solid(c, r, 1.0f, 0.0f);
+            else if (c > 278)
+                solid(c, r, -1.0f, 0.0f);
+            else if (r < 9)
+                solid(c, r, 0.0f, 1.0f);
+            else if (r > 122)
+                solid(c, r, 0.0f, -1.0f);
+        }
+    }
+}
+
+void photonFrame(benchmark::State& state)
+{
+    closeRectangularShore();
+    resetTimeline();
+    randomSeed = 1;
+    for (Photon& p : photons)
+        spawnPhoton(p);
+    // Let the population spread over the bath before measuring.
+    for (int i = 0; i < 300; ++i) {
+        stepPhotons(10);
+        depositPhotons();
+        dampHeightField();
+    }
+    for (auto _ : state) {
+        stepPhotons(10);
+        depositPhotons();
+        dampHeightField();
+        benchmark::DoNotOptimize(HeightField[gridIndex(30, 42)]);
+    }
+    state.SetItemsProcessed(state.iterations() * kPhotonCount);
+}
+
+BENCHMARK(photonFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace

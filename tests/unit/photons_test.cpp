@@ -1,0 +1,294 @@
+#include <cmath>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "show/timeline.h"
+#include "util/numeric.h"
+#include "water/grid.h"
+#include "water/photons.h"
+
+namespace {
+
+// All water, every photon parked at rest in open water, far from the cells under test.
+class PhotonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetWaterGrid();
+        resetTimeline();
+        randomSeed = 1;
+        for (Photon& p : photons)
+            p = Photon{200.5f, 100.5f, 1.0f, 0.0f, 0.0f, 0.0f};
+    }
+
+    static void makeSolid(int column, int row, float nx, float nz)
+    {
+        CollisionMap[gridIndex(column, row)] = 1;
+        WallNormals[gridIndex(column, row) * 2] = nx;
+        WallNormals[gridIndex(column, row) * 2 + 1] = nz;
+    }
+
+    // Generator steps taken since `seed`, by replaying it.
+    static int drawsSince(uint32_t seed)
+    {
+        const uint32_t now = randomSeed;
+        randomSeed = seed;
+        int steps = 0;
+        while (randomSeed != now && steps < 1000) {
+            nextRandom();
+            ++steps;
+        }
+        randomSeed = now;
+        return steps;
+    }
+};
+
+TEST_F(PhotonTest, SpawnAtTapsUsesFiveDrawsAndLandsInTheSpawnAreas)
+{
+    int upper = 0;
+    int lower = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Photon p{};
+        const uint32_t before = randomSeed;
+        spawnPhoton(p);
+        ASSERT_EQ(drawsSince(before), 5);
+        const int column = truncToInt(p.x);
+        const int row = truncToInt(p.y);
+        EXPECT_GE(column, 25);
+        EXPECT_LE(column, 35);
+        if (row <= 47) {
+            EXPECT_GE(row, 37);
+            ++upper;
+        } else {
+            EXPECT_GE(row, 81);
+            EXPECT_LE(row, 91);
+            ++lower;
+        }
+        EXPECT_EQ(p.amplitude, 1.0f);
+        EXPECT_GE(p.phase, 0.0f);
+        EXPECT_LE(p.phase, 5.0f);
+        EXPECT_NEAR(std::hypot(p.dirX, p.dirY), 1.0, 1e-5);
+    }
+    EXPECT_GT(upper, 800);
+    EXPECT_GT(lower, 800);
+}
+
+TEST_F(PhotonTest, SpawnDirectionIsSineAndCosineOfTheDrawnAngle)
+{
+    randomSeed = 7;
+    Photon p{};
+    spawnPhoton(p);
+    // Replay the draws: tap, x, y, phase, angle.
+    randomSeed = 7;
+    for (int i = 0; i < 4; ++i)
+        nextRandom();
+    const float angle = static_cast<float>(randomFloat(0.0f, 360.0f));
+    EXPECT_EQ(p.dirX, static_cast<float>(sinDeg(angle)));
+    EXPECT_EQ(p.dirY, static_cast<float>(cosDeg(angle)));
+}
+
+TEST_F(PhotonTest, SpawnWithTapsStoppedKeepsThePositionAndUsesTwoDraws)
+{
+    tapsRunning = 0;
+    Photon p{123.25f, 64.75f, 0.1f, 999.0f, 1.0f, 0.0f};
+    const uint32_t before = randomSeed;
+    spawnPhoton(p);
+    EXPECT_EQ(drawsSince(before), 2);
+    EXPECT_EQ(p.x, 123.25f);
+    EXPECT_EQ(p.y, 64.75f);
+    EXPECT_EQ(p.amplitude, 1.0f);
+    EXPECT_LE(p.phase, 5.0f);
+}
+
+TEST_F(PhotonTest, TwoAndAHalfCellsOverOpenWater)
+{
+    Photon& p = photons[0];
+    p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
+    stepPhotons(25);
+    EXPECT_EQ(p.x, 13.0f);
+    EXPECT_EQ(p.y, 20.5f);
+    EXPECT_EQ(p.phase, 50.0f);
+    EXPECT_EQ(p.amplitude, 0.99f);
+}
+
+TEST_F(PhotonTest, WallHitInAUnitStepEndsTheMoveAndReflects)
+{
+    makeSolid(12, 20, -1.0f, 0.0f);
+    Photon& p = photons[0];
+    p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
+    stepPhotons(25);
+    EXPECT_EQ(p.x, 11.5f) << "back to where the failed unit step began";
+    EXPECT_EQ(p.y, 20.5f);
+    EXPECT_EQ(p.amplitude, 1.0f * 0.7f * 0.99f);
+    EXPECT_EQ(p.dirX, -1.0f);
+    EXPECT_EQ(p.dirY, 0.0f);
+    EXPECT_EQ(p.phase, 50.0f);
+}
+
+TEST_F(PhotonTest, WallHitInTheRemainderStepHasItsFullEffect)
+{
+    makeSolid(12, 20, -1.0f, 0.0f);
+    Photon& p = photons[0];
+    p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
+    stepPhotons(15);  // one unit step to 11.5, then 0.5 more into the wall
+    EXPECT_EQ(p.x, 11.5f);
+    EXPECT_EQ(p.amplitude, 0.7f * 0.99f);
+    EXPECT_EQ(p.dirX, -1.0f);
+    EXPECT_EQ(p.phase, 50.0f);
+}
+
+TEST_F(PhotonTest, ReflectionExamples)
+{
+    const struct { float nx, nz, dx, dy, wantX, wantY, tolerance; } cases[] = {
+        {1.0f, 0.0f, -0.6f, 0.8f, 0.6f, 0.8f, 0.0f},
+        {0.707f, 0.707f, -1.0f, 0.0f, -0.000302f, 0.999698f, 1e-6f},
+        {0.0f, 0.0f, 0.3f, -0.4f, 0.3f, -0.4f, 0.0f},  // a flat face keeps the direction
+    };
+    for (const auto& c : cases) {
+        makeSolid(50, 50, c.nx, c.nz);
+        Photon p{50.5f, 50.5f, 1.0f, 0.0f, c.dx, c.dy};
+        EXPECT_TRUE(collidePhoton(p, 49.5f, 48.25f));
+        EXPECT_EQ(p.x, 49.5f);
+        EXPECT_EQ(p.y, 48.25f);
+        EXPECT_EQ(p.amplitude, 0.7f);
+        EXPECT_NEAR(p.dirX, c.wantX, c.tolerance);
+        EXPECT_NEAR(p.dirY, c.wantY, c.tolerance);
+    }
+}
+
+TEST_F(PhotonTest, WaterCellAndOutsideTheGridAreNoHits)
+{
+    Photon water{100.5f, 60.5f, 0.8f, 10.0f, 1.0f, 0.0f};
+    const Photon before = water;
+    EXPECT_FALSE(collidePhoton(water, 0.0f, 0.0f));
+    EXPECT_EQ(std::memcmp(&water, &before, sizeof water), 0) << "(0, 0) is used only on a hit";
+
+    const struct { float x, y; float amplitude; } cases[] = {
+        {-1.5f, 10.0f, 0.0f}, {288.0f, 10.0f, 0.0f}, {10.0f, -1.0f, 0.0f}, {10.0f, 128.0f, 0.0f},
+        {-0.5f, 10.0f, 0.8f},  // truncation toward zero keeps (-1, 0) in column 0
+    };
+    for (const auto& c : cases) {
+        Photon p{c.x, c.y, 0.8f, 0.0f, 1.0f, 0.0f};
+        EXPECT_FALSE(collidePhoton(p, 5.0f, 5.0f));
+        EXPECT_EQ(p.amplitude, c.amplitude) << c.x << "," << c.y;
+        EXPECT_EQ(p.x, c.x);
+    }
+}
+
+TEST_F(PhotonTest, ZeroElapsedTimeStillTurnsPhaseAndDecays)
+{
+    Photon& p = photons[0];
+    p = Photon{100.25f, 60.75f, 1.0f, 3.0f, 0.6f, 0.8f};
+    stepPhotons(0);
+    EXPECT_EQ(p.x, 100.25f);
+    EXPECT_EQ(p.y, 60.75f);
+    EXPECT_EQ(p.phase, 53.0f);
+    EXPECT_EQ(p.amplitude, 0.99f);
+}
+
+TEST_F(PhotonTest, SolidOwnCellRespawnsAtATapOrParksAtTheCorner)
+{
+    makeSolid(100, 60, 1.0f, 0.0f);
+    Photon& p = photons[0];
+
+    p = Photon{100.5f, 60.5f, 0.9f, 7.0f, 1.0f, 0.0f};
+    stepPhotons(10);
+    EXPECT_EQ(p.amplitude, 1.0f);
+    EXPECT_GE(p.x, 25.0f);
+    EXPECT_LE(p.x, 36.0f);
+
+    tapsRunning = 0;
+    p = Photon{100.5f, 60.5f, 0.9f, 7.0f, 1.0f, 0.0f};
+    stepPhotons(10);
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_EQ(p.amplitude, 1.0f);
+    EXPECT_LE(p.phase, 5.0f) << "a fresh phase, not the old one plus 50";
+}
+
+TEST_F(PhotonTest, RespawnedOnTheHundredAndSixtyFirstStep)
+{
+    tapsRunning = 0;  // respawn in place, so the photon can be followed
+    Photon& p = photons[0];
+    p = Photon{100.5f, 60.5f, 1.0f, 0.0f, 0.0f, 0.0f};
+    for (int step = 1; step <= 160; ++step) {
+        stepPhotons(0);
+        ASSERT_EQ(p.phase, 50.0f * step) << "no respawn before step " << step;
+    }
+    EXPECT_GT(p.amplitude, 0.2f);
+    stepPhotons(0);
+    EXPECT_EQ(p.amplitude, 1.0f);
+    EXPECT_LE(p.phase, 5.0f);
+}
+
+TEST_F(PhotonTest, DecayToExactlyPointTwoCountsAsSpent)
+{
+    // Find an amplitude whose decay lands exactly on the single-precision 0.2.
+    float a = 0.2f / 0.99f;
+    for (int i = 0; i < 64 && a * 0.99f != 0.2f; ++i)
+        a = std::nextafter(a, a * 0.99f < 0.2f ? 1.0f : 0.0f);
+    ASSERT_EQ(a * 0.99f, 0.2f);
+
+    tapsRunning = 0;
+    Photon& p = photons[0];
+    p = Photon{100.5f, 60.5f, a, 0.0f, 0.0f, 0.0f};
+    stepPhotons(0);
+    EXPECT_EQ(p.amplitude, 1.0f);
+}
+
+TEST_F(PhotonTest, DepositAddsEveryPhotonAndSkipsCellsOutsideTheGrid)
+{
+    for (Photon& p : photons)
+        p = Photon{-5.0f, -5.0f, 1.0f, 90.0f, 0.0f, 0.0f};
+    photons[0] = Photon{7.5f, 3.5f, 0.5f, 90.0f, 0.0f, 0.0f};
+    photons[1] = Photon{7.9f, 3.1f, 0.25f, 30.0f, 0.0f, 0.0f};
+    HeightField[gridIndex(7, 3)] = 1.0f;
+    depositPhotons();
+    const float once = static_cast<float>(sinDeg(90.0f) * 0.5 + 1.0);
+    const float twice = static_cast<float>(sinDeg(30.0f) * 0.25 + once);
+    EXPECT_EQ(HeightField[gridIndex(7, 3)], twice);
+    float elsewhere = 0.0f;
+    for (int i = 0; i < kGridCells; ++i)
+        if (i != gridIndex(7, 3))
+            elsewhere += std::abs(HeightField[i]);
+    EXPECT_EQ(elsewhere, 0.0f);
+}
+
+TEST_F(PhotonTest, DampingTakesFivePercentOnce)
+{
+    HeightField[gridIndex(3, 4)] = 2.0f;
+    HeightField[gridIndex(287, 127)] = -1.0f;
+    dampHeightField();
+    EXPECT_EQ(HeightField[gridIndex(3, 4)], 2.0f * 0.95f);
+    EXPECT_EQ(HeightField[gridIndex(287, 127)], -0.95f);
+}
+
+TEST_F(PhotonTest, PhotonsNeverLeaveAClosedShore)
+{
+    // Border solid, as every rebuilt map has it; many frames of mixed lengths.
+    for (int c = 0; c < kGridColumns; ++c) {
+        makeSolid(c, 0, 0.0f, 1.0f);
+        makeSolid(c, kGridRows - 1, 0.0f, -1.0f);
+    }
+    for (int r = 0; r < kGridRows; ++r) {
+        makeSolid(0, r, 1.0f, 0.0f);
+        makeSolid(kGridColumns - 1, r, -1.0f, 0.0f);
+    }
+    for (Photon& p : photons)
+        spawnPhoton(p);
+    const int frames[] = {10, 10, 37, 100, 3, 250, 10};
+    for (int round = 0; round < 20; ++round) {
+        for (int dt : frames) {
+            stepPhotons(dt);
+            for (const Photon& p : photons) {
+                ASSERT_GE(truncToInt(p.x), 1);
+                ASSERT_LE(truncToInt(p.x), kGridColumns - 2);
+                ASSERT_GE(truncToInt(p.y), 1);
+                ASSERT_LE(truncToInt(p.y), kGridRows - 2);
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+// The scroller's stamp, draw pass, pause, advance and drop loop, on short texts of our own.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/run_state.h"
+#include "show/font.h"
+#include "show/scroller.h"
+#include "water/grid.h"
+
+namespace {
+
+const GlyphRecord& glyph(char ch) { return builtinGlyphTable()[static_cast<unsigned char>(ch) - 32]; }
+
+uint8_t atlasAt(int row, int column) { return builtinFontAtlas()[row * kFontAtlasWidth + column]; }
+
+// What one ink value adds to a cell, in the order the stamp forms it: all single precision.
+float inkOf(uint8_t v)
+{
+    const float lack = static_cast<float>(255 - v) * 0.003921569f;
+    return 4.0f - lack * 4.0f;
+}
+
+int32_t columnOf(int32_t fixed) { return fixed >> 16; }
+
+// Any ink at all stamped into the text window's rows.
+bool windowHasInk()
+{
+    for (int r = 43; r < 85; ++r)
+        for (int c = 0; c < kGridColumns; ++c)
+            if (HeightField[gridIndex(c, r)] != 0.0f)
+                return true;
+    return false;
+}
+
+class ScrollerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetWaterGrid();
+        resetScroller();
+        showEnded = false;
+    }
+    void TearDown() override
+    {
+        scrollText = builtinText;
+        resetScroller();
+        resetWaterGrid();
+        showEnded = false;
+    }
+
+    // Runs the scroller on `text` from its start.
+    void useText(const std::string& text)
+    {
+        ownText = text;
+        scrollText = ownText.c_str();
+        resetScroller();
+    }
+
+    size_t cursorIndex() const { return static_cast<size_t>(scrollCursor - scrollText); }
+
+    // Runs frames of dtMs until the cursor has passed `index`; false if it never does.
+    bool runUntilCursorPasses(size_t index, int32_t dtMs)
+    {
+        for (int frame = 0; frame < 100000 && cursorIndex() <= index; ++frame)
+            updateScroller(dtMs);
+        return cursorIndex() > index;
+    }
+
+    const char* const builtinText = scrollText;
+    std::string ownText;
+};
+
+// Blank text wider than the window, as every text ends.
+const std::string kBlank(25, ' ');
+
+TEST_F(ScrollerTest, NextScrollCharSkipsACodeInFrontOfTheCharacter)
+{
+    struct Case {
+        const char* text;
+        char expected;
+        size_t consumed;
+    };
+    const Case cases[] = {
+        {"AB", 'A', 1},
+        {"#p2#Q", 'Q', 5},
+        {"#b1# X", ' ', 5},
+        {"#x#Z", 'Z', 4},
+        {"#q9#K", 'K', 5},   // an unknown letter is passed over the same way
+        {"#p2##b1#", '#', 5}, // the character after a code is not looked at again
+    };
+    for (const Case& c : cases) {
+        const char* position = c.text;
+        EXPECT_EQ(nextScrollChar(position), c.expected) << c.text;
+        EXPECT_EQ(static_cast<size_t>(position - c.text), c.consumed) << c.text;
+    }
+}
+
+// Stamps a glyph over a field of known heights and checks every cell against an
+// independent statement of the rule: box column k lands at column + k if that column lies
+// in the window 10..277, with the atlas ink of the box's column k.
+TEST_F(ScrollerTest, StampClipsToTheWindowAndAddsTheInkOfEachColumnAtItsOwnPlace)
+{
+    struct Case {
+        int32_t column;
+        char ch;
+    };
+    const Case cases[] = {
+        {100, 'M'},  {10, 'A'},   {5, 'M'},    {-20, 'A'},  // left edge: only columns 10 on
+        {-21, 'A'},  {-40, 'W'},                            // boxes wholly left of column 10
+        {250, 'M'},  {241, 'M'},  {277, 'K'},  {278, 'K'},  // right edge
+        {300, 'Q'},  {0, '`'},    {8, '`'},
+    };
+    const float base = 0.375f;
+    for (const Case& c : cases) {
+        for (float& h : HeightField)
+            h = base;
+        const GlyphRecord& g = glyph(c.ch);
+        const int32_t returned = stampGlyph(c.column, c.ch);
+        EXPECT_EQ(returned, g.width) << c.ch << " at " << c.column << ": the full width, not the clipped one";
+
+        for (int row = 0; row < kGridRows; ++row) {
+            for (int col = 0; col < kGridColumns; ++col) {
+                float expected = base;
+                const int k = col - c.column;
+                const bool inWindow = col >= 10 && col < 278 && row >= 43 && row < 85;
+                if (inWindow && k >= 0 && k < g.width) {
+                    const uint8_t v = atlasAt(g.y + row - 43, g.x + k);
+                    if (v != 0)
+                        expected = base + inkOf(v);
+                }
+                ASSERT_EQ(HeightField[gridIndex(col, row)], expected)
+                    << c.ch << " at " << c.column << ", cell column " << col << " row " << row;
+            }
+        }
+    }
+}
+
+TEST_F(ScrollerTest, StampOfAWideGlyphReachesBothWindowEdgesButNotBeyond)
+{
+    // M starts 5 columns left of the window and another M runs over its right edge.
+    stampGlyph(5, 'M');
+    stampGlyph(260, 'M');
+    bool inkAt10 = false, inkAt277 = false;
+    for (int r = 43; r < 85; ++r) {
+        inkAt10 = inkAt10 || HeightField[gridIndex(10, r)] != 0.0f;
+        inkAt277 = inkAt277 || HeightField[gridIndex(277, r)] != 0.0f;
+        for (int c : {0, 9, 278, 287})
+            EXPECT_EQ(HeightField[gridIndex(c, r)], 0.0f) << "column " << c;
+    }
+    EXPECT_TRUE(inkAt10);
+    EXPECT_TRUE(inkAt277);
+}
+
+TEST_F(ScrollerTest, StampAddsFourTimesTheInkCoverage)
+{
+    // Full ink adds exactly 4 and every grey level close to 4 v / 255.
+    const GlyphRecord& g = glyph('M');
+    stampGlyph(100, 'M');
+    int fullInk = 0;
+    for (int r = 0; r < 42; ++r) {
+        for (int k = 0; k < g.width; ++k) {
+            const uint8_t v = atlasAt(g.y + r, g.x + k);
+            const float h = HeightField[gridIndex(100 + k, 43 + r)];
+            if (v == 255) {
+                EXPECT_EQ(h, 4.0f);
+                ++fullInk;
+            }
+            EXPECT_NEAR(h, 4.0 * v / 255.0, 2e-6) << "v " << int(v);
+        }
+    }
+    EXPECT_GT(fullInk, 0);
+}
+
+TEST_F(ScrollerTest, DrawPassStampsTheTextOnAPausedFrameWithoutMovingIt)
+{
+    useText("AB" + kBlank);
+    scrollPause = 500;
+    updateScroller(10);
+    EXPECT_EQ(scrollPause, 490);
+    EXPECT_EQ(scrollX, 10 << 16);
+    EXPECT_EQ(cursorIndex(), 0u);
+
+    // The stamp is exactly A at column 10 and B one blank column after A's box.
+    static float expected[kGridCells];
+    std::memcpy(expected, HeightField, sizeof expected);
+    resetWaterGrid();
+    stampGlyph(10, 'A');
+    stampGlyph(10 + glyph('A').width + 1, 'B');
+    EXPECT_EQ(std::memcmp(expected, HeightField, sizeof expected), 0);
+    EXPECT_TRUE(windowHasInk());
+}
+
+TEST_F(ScrollerTest, FrameInWhichThePauseRunsOutMovesByTheWholeTime)
+{
+    useText("AB" + kBlank);
+    scrollPause = 4;
+    updateScroller(10);
+    EXPECT_EQ(scrollPause, 0);
+    EXPECT_EQ(scrollX, (10 << 16) - 10 * 8192);
+}
+
+TEST_F(ScrollerTest, TextMovesAnEighthOfAColumnEachMillisecond)
+{
+    useText("MM" + kBlank);
+    updateScroller(8);
+    EXPECT_EQ(scrollX, 9 << 16);
+    updateScroller(3);
+    EXPECT_EQ(scrollX, (9 << 16) - 3 * 8192);
+    EXPECT_EQ(columnOf(scrollX), 8);
+}
+
+// A character leaves the cursor only once its column is negative and its box ends at
+// column 10 or before. Moving in 1 ms steps (1/8 column), the drop must come at the
+// first step where both hold.
+TEST_F(ScrollerTest, CharacterIsDroppedOnlyWhenNegativeAndWhollyLeftOfTheWindow)
+{
+    for (char ch : {'`', '!', 'I', ' ', 'A', 'M'}) {
+        useText(std::string(1, ch) + "A" + kBlank);
+        const int32_t w = glyph(ch).width;
+        int steps = 0;
+        while (cursorIndex() == 0 && steps < 1000) {
+            const int32_t before = scrollX;
+            updateScroller(1);
+            ++steps;
+            const int32_t c = columnOf(before - 8192);
+            const bool shouldDrop = c < 0 && c + w <= 10;
+            ASSERT_EQ(cursorIndex() == 1, shouldDrop) << ch << " at column " << c;
+        }
+        EXPECT_EQ(cursorIndex(), 1u) << ch;
+    }
+}
+
+TEST_F(ScrollerTest, NarrowCharacterThatLeftTheWindowStaysUntilItsColumnTurnsNegative)
+{
+    useText("`A" + kBlank);
+    ASSERT_LE(glyph('`').width, 10);
+    scrollX = 0;  // column 0: its box 0..4 is wholly left of the window, yet it stays
+    updateScroller(0);
+    EXPECT_EQ(cursorIndex(), 0u);
+    updateScroller(1);  // column -1
+    EXPECT_EQ(cursorIndex(), 1u);
+    EXPECT_EQ(columnOf(scrollX), -1 + glyph('`').width + 1);
+}
+
+TEST_F(ScrollerTest, CursorColumnAfterADropCanBeEleven)
+{
+    // "!" is 12 wide: it drops at column -2, and the next character starts at -2 + 13.
+    useText("!A" + kBlank);
+    ASSERT_EQ(glyph('!').width, 12);
+    ASSERT_TRUE(runUntilCursorPasses(0, 1));
+    EXPECT_EQ(columnOf(scrollX), 11);
+}
+
+TEST_F(ScrollerTest, CharacterAfterACodeIsDrawnRightBehindTheCharacterBeforeIt)
+{
+    useText("A #b1# B" + kBlank);
+    updateScroller(0);
+    static float withCode[kGridCells];
+    std::memcpy(withCode, HeightField, sizeof withCode);
+    useText("A  B" + kBlank);
+    resetWaterGrid();
+    updateScroller(0);
+    EXPECT_EQ(std::memcmp(withCode, HeightField, sizeof withCode), 0);
+}
+
+TEST_F(ScrollerTest, PauseCodeSetsSecondsAndZeroSetsNone)
+{
+    struct Case {
+        char digit;
+        int32_t pause;
+    };
+    for (const Case& c : {Case{'0', 0}, Case{'3', 3000}, Case{'9', 9000}}) {
+        useText(std::string("A #p") + c.digit + "# B" + kBlank);
+        ASSERT_TRUE(runUntilCursorPasses(1, 10));
+        EXPECT_EQ(cursorIndex(), 6u) << "the cursor stands on the character after the code";
+        EXPECT_EQ(scrollPause, c.pause) << c.digit;
+        const int32_t x = scrollX;
+        updateScroller(10);
+        if (c.pause == 0)
+            EXPECT_EQ(scrollX, x - 10 * 8192) << "p0 leaves the text moving";
+        else
+            EXPECT_EQ(scrollX, x) << "the pause starts to count on the next frame";
+    }
+}
+
+TEST_F(ScrollerTest, BathCodeTakesEffectWhenTheCharacterBeforeItLeaves)
+{
+    useText("AB #b1# C" + kBlank);
+    bool sawB = false;
+    for (int frame = 0; frame < 1000 && cursorIndex() < 3; ++frame) {
+        EXPECT_EQ(bathVariant, 0);
+        sawB = sawB || cursorIndex() == 1;
+        updateScroller(10);
+    }
+    EXPECT_TRUE(sawB);
+    EXPECT_EQ(bathVariant, 1);
+    EXPECT_EQ(scrollText[cursorIndex()], ' ');
+    EXPECT_EQ(cursorIndex(), 7u);
+}
+
+TEST_F(ScrollerTest, OneLongFrameDropsSeveralCharactersAndAppliesEveryCode)
+{
+    // 2 s move the text 250 columns: A, the pause, B, the bath switch, C and D all go in one
+    // frame, and the pause set on the way does not stop the drop loop.
+    useText("A #p3# B #b1# C #q1# D" + kBlank);
+    updateScroller(2000);
+    EXPECT_EQ(scrollPause, 3000);
+    EXPECT_EQ(bathVariant, 1);
+    EXPECT_GT(cursorIndex(), ownText.find('D'));
+    EXPECT_EQ(scrollText[cursorIndex()], ' ');
+    const int32_t c = columnOf(scrollX);
+    EXPECT_TRUE(c >= 0 || 10 - c < glyph(' ').width) << "the cursor's character still reaches the window";
+    // The next frame stands still.
+    const int32_t x = scrollX;
+    updateScroller(10);
+    EXPECT_EQ(scrollX, x);
+}
+
+TEST_F(ScrollerTest, EndCodeEndsTheShowAndStopsTheDropLoopAtOnce)
+{
+    useText("A #x# B #b1# C" + kBlank);
+    updateScroller(2000);
+    EXPECT_TRUE(showEnded.load());
+    EXPECT_EQ(bathVariant, 0) << "no code behind the end code is applied";
+    EXPECT_EQ(cursorIndex(), 2u) << "the cursor is left at the end code";
+}
+
+TEST_F(ScrollerTest, TextWithoutAnEndCodeStartsAgainAtTheTerminator)
+{
+    useText("AB" + kBlank);
+    const size_t length = ownText.size();
+    size_t last = 0;
+    int frames = 0;
+    while (frames < 10000) {
+        last = cursorIndex();
+        updateScroller(10);
+        ++frames;
+        if (cursorIndex() < last)
+            break;
+    }
+    EXPECT_EQ(last, length - 1);
+    EXPECT_EQ(cursorIndex(), 0u);
+    EXPECT_FALSE(showEnded.load());
+}
+
+TEST_F(ScrollerTest, DrawPassNearTheTerminatorGoesOnWithTheTextsStart)
+{
+    // With the cursor on the last blank the window shows the text again from its start.
+    useText("AB" + kBlank);
+    scrollCursor = scrollText + ownText.size() - 1;
+    scrollX = 20 << 16;
+    updateScroller(0);
+    static float drawn[kGridCells];
+    std::memcpy(drawn, HeightField, sizeof drawn);
+    resetWaterGrid();
+    const int32_t a = 20 + glyph(' ').width + 1;
+    stampGlyph(a, 'A');
+    stampGlyph(a + glyph('A').width + 1, 'B');
+    EXPECT_EQ(std::memcmp(drawn, HeightField, sizeof drawn), 0);
+}
+
+}  // namespace
