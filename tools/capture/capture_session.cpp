@@ -36,9 +36,10 @@ namespace {
 constexpr uint32_t kFrameClockMs = 10;
 
 // One context for the whole process: the GL state set up by initGraphics belongs to it.
+// Never closed: unloading the GL driver at exit would hide its own allocations' origins.
 OffscreenGl& captureContext()
 {
-    static OffscreenGl context;
+    static OffscreenGl& context = *new OffscreenGl;
     return context;
 }
 bool graphicsReady = false;
