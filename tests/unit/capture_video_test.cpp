@@ -256,6 +256,16 @@ TEST_F(VideoTest, AFailingFfmpegIsReportedAndItsHalfWrittenFileRemoved)
     EXPECT_EQ(files(), std::vector<std::string>{"bin"});
 }
 
+TEST_F(VideoTest, ADirectoryIsNoPlaceForTheVideo)
+{
+    fs::create_directories("shots");
+    VideoEncoder video;
+    std::string error;
+    EXPECT_FALSE(video.open("shots", 64, 48, 100, error));
+    EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
+    EXPECT_EQ(files(), std::vector<std::string>{"shots"});
+}
+
 TEST_F(VideoTest, AnExistingVideoIsOnlyReplacedByACompleteOne)
 {
     std::ofstream("keep.mp4") << "old";

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +156,11 @@ bool VideoEncoder::open(const std::string& path, int width, int height, int fps,
     abort();
     // A broken pipe must come back as a write error we can report, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    struct stat existing;
+    if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        error = path + " is a directory, not a video file name";
+        return false;
+    }
     if (!checkFileCanBeCreated(path, error))
         return false;
     path_ = path;
