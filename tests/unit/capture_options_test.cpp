@@ -1,0 +1,143 @@
+// The capture tool's command line: what each option sets, and a one-line reason for every
+// argument list it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture_options.h"
+
+namespace {
+
+struct Parsed {
+    ParseOutcome outcome;
+    CaptureOptions options;
+    std::string error;
+};
+
+Parsed parse(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "kabrino-capture");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    Parsed p;
+    p.outcome = parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), p.options, p.error);
+    return p;
+}
+
+TEST(CaptureOptions, DefaultsAreSeedOneAndTenMillisecondFrames)
+{
+    const Parsed p = parse({"--frames", "5"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.error;
+    EXPECT_EQ(p.options.seed, 1u);
+    EXPECT_EQ(p.options.frameTimes, std::vector<int32_t>{10});
+    EXPECT_EQ(p.options.frames, 5u);
+    EXPECT_FALSE(p.options.untilEnd);
+    EXPECT_TRUE(p.options.pngDir.empty());
+    EXPECT_TRUE(p.options.videoPath.empty());
+    EXPECT_EQ(p.options.videoFps, 100);
+}
+
+TEST(CaptureOptions, FrameTimesAreCycledFromTheFirstFrame)
+{
+    const Parsed p = parse({"--dt", "10,25,0", "--frames", "7", "--seed", "4294967295"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.error;
+    EXPECT_EQ(p.options.seed, 4294967295u);
+    const int32_t expected[] = {10, 25, 0, 10, 25, 0, 10};
+    for (uint32_t frame = 1; frame <= 7; ++frame)
+        EXPECT_EQ(frameTimeOf(p.options, frame), expected[frame - 1]) << "frame " << frame;
+}
+
+TEST(CaptureOptions, EachAtListBelongsToTheOutputsBeforeIt)
+{
+    const Parsed separate = parse({"--png", "p", "--at", "5,1,5", "--dump-state", "s", "--at", "0,2",
+                                   "--frames", "9"});
+    ASSERT_EQ(separate.outcome, ParseOutcome::Run) << separate.error;
+    EXPECT_EQ(separate.options.pngFrames, (std::vector<uint32_t>{1, 5}));
+    EXPECT_EQ(separate.options.stateFrames, (std::vector<uint32_t>{0, 2}));
+
+    const Parsed shared = parse({"--png", "p", "--dump-state", "s", "--at=3,4"});
+    ASSERT_EQ(shared.outcome, ParseOutcome::Run) << shared.error;
+    EXPECT_EQ(shared.options.pngFrames, (std::vector<uint32_t>{3, 4}));
+    EXPECT_EQ(shared.options.stateFrames, (std::vector<uint32_t>{3, 4}));
+
+    const Parsed before = parse({"--at", "2", "--png", "p"});
+    ASSERT_EQ(before.outcome, ParseOutcome::Run) << before.error;
+    EXPECT_EQ(before.options.pngFrames, (std::vector<uint32_t>{2}));
+}
+
+TEST(CaptureOptions, WithoutAFrameCountTheRunEndsAtTheLastFrameAskedFor)
+{
+    const Parsed p = parse({"--dump-state", "s", "--at", "0,12,3"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.error;
+    EXPECT_EQ(p.options.frames, 12u);
+
+    const Parsed onlyZero = parse({"--dump-state", "s", "--at", "0"});
+    ASSERT_EQ(onlyZero.outcome, ParseOutcome::Run) << onlyZero.error;
+    EXPECT_EQ(onlyZero.options.frames, 0u);  // the snapshot after the set-up, no frame run
+}
+
+TEST(CaptureOptions, VideoAtFiftyFramesASecondAndUntilTheEnd)
+{
+    const Parsed p = parse({"--video", "show.mp4", "--fps", "50", "--until-end"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.error;
+    EXPECT_EQ(p.options.videoPath, "show.mp4");
+    EXPECT_EQ(p.options.videoFps, 50);
+    EXPECT_TRUE(p.options.untilEnd);
+}
+
+TEST(CaptureOptions, HelpIsNotAnError)
+{
+    EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
+    EXPECT_EQ(parse({"--frames", "3", "-h"}).outcome, ParseOutcome::Help);
+}
+
+TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;  // a word the message must contain
+    };
+    const Case cases[] = {
+        {{}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "3", "--until-end"}, "either"},
+        {{"--until-end", "--frames", "3"}, "either"},
+        {{"--frames", "3", "--frames", "4"}, "either"},
+        {{"--seed", "4294967296", "--frames", "1"}, "--seed"},
+        {{"--seed", "", "--frames", "1"}, "--seed"},
+        {{"--dt", "10,,20", "--frames", "1"}, "--dt"},
+        {{"--dt", "-10", "--frames", "1"}, "--dt"},
+        {{"--dt", "100001", "--frames", "1"}, "--dt"},
+        {{"--dt", "1.5", "--frames", "1"}, "--dt"},
+        {{"--png", "p", "--frames", "3"}, "--at"},
+        {{"--png", "p", "--at", "0"}, "frame 0"},
+        {{"--png", "p", "--at", "1,x"}, "--at"},
+        {{"--png", "p", "--at", "1", "--at", "2"}, "twice"},
+        {{"--png", "p", "--at", "4", "--frames", "3"}, "beyond"},
+        {{"--dump-state", "s", "--at", "9", "--frames", "3"}, "beyond"},
+        {{"--at", "3", "--frames", "3"}, "--png"},
+        {{"--png", "", "--at", "1"}, "path"},
+        {{"--video", "a.mp4", "--video", "b.mp4", "--frames", "1"}, "twice"},
+        {{"--video", "a.mp4", "--fps", "60", "--frames", "1"}, "--fps"},
+        {{"--fps", "50", "--frames", "1"}, "--video"},
+        {{"--frames", "1", "--until-end=yes"}, "no value"},
+        {{"--frames", "1", "--verbose"}, "unknown option"},
+        {{"--frames", "1", "extra"}, "unexpected"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.outcome, ParseOutcome::Error) << joined;
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << joined << "-> " << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << joined;
+    }
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "capture_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Longest frame time accepted: keeps the scroller's 16.16 step (dt * 8192) inside 32 bits
+// while still allowing one frame to jump over the whole 65 s drain.
+constexpr int64_t kMaxFrameTime = 100000;
+constexpr int64_t kMaxFrames = 100000000;
+
+std::optional<int64_t> parseCount(std::string_view text, int64_t maximum)
+{
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || result.ec != std::errc() || result.ptr != end
+        || value > maximum)
+        return std::nullopt;
+    return value;
+}
+
+// A comma-separated list of whole numbers 0..maximum.
+bool parseList(std::string_view text, int64_t maximum, std::vector<int64_t>& values)
+{
+    values.clear();
+    while (true) {
+        const size_t comma = text.find(',');
+        const auto value = parseCount(text.substr(0, comma), maximum);
+        if (!value)
+            return false;
+        values.push_back(*value);
+        if (comma == std::string_view::npos)
+            return true;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+struct FrameList {
+    bool given = false;
+    std::vector<uint32_t> frames;
+};
+
+std::vector<uint32_t> sortedUnique(const std::vector<int64_t>& values)
+{
+    std::vector<uint32_t> frames(values.begin(), values.end());
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
+
+} // namespace
+
+ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
+                                 std::string& error)
+{
+    options = CaptureOptions{};
+    bool framesGiven = false;
+    bool fpsGiven = false;
+    bool dtGiven = false;
+    bool seedGiven = false;
+    // --at belongs to the --png / --dump-state options before it that have no list yet;
+    // outputs still without one at the end take the last --at given.
+    FrameList pngAt;
+    FrameList stateAt;
+    FrameList lastAt;
+
+    auto fail = [&](std::string message) {
+        error = std::move(message);
+        return ParseOutcome::Error;
+    };
+
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view inlineValue;
+        bool hasInline = false;
+        if (arg.starts_with("--")) {
+            const size_t equals = arg.find('=');
+            if (equals != std::string_view::npos) {
+                inlineValue = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+                hasInline = true;
+            }
+        }
+        const std::string name(arg);
+        auto takeValue = [&](std::string_view& value) {
+            if (hasInline) {
+                value = inlineValue;
+                return true;
+            }
+            if (i + 1 >= argc)
+                return false;
+            value = argv[++i];
+            return true;
+        };
+        const bool isFlag = arg == "--help" || arg == "-h" || arg == "--until-end";
+        if (isFlag && hasInline)
+            return fail(name + " takes no value");
+        if (arg == "--help" || arg == "-h")
+            return ParseOutcome::Help;
+        if (arg == "--until-end") {
+            if (options.untilEnd || framesGiven)
+                return fail("give either --frames N or --until-end, once");
+            options.untilEnd = true;
+            continue;
+        }
+
+        const bool known = arg == "--seed" || arg == "--dt" || arg == "--frames" || arg == "--png"
+            || arg == "--at" || arg == "--video" || arg == "--fps" || arg == "--dump-state";
+        if (!known) {
+            if (!arg.starts_with("-"))
+                return fail("unexpected argument '" + name + "'");
+            return fail("unknown option '" + name + "'");
+        }
+        std::string_view value;
+        if (!takeValue(value))
+            return fail(name + " needs a value");
+        std::vector<int64_t> list;
+
+        if (arg == "--seed") {
+            const auto seed = parseCount(value, UINT32_MAX);
+            if (seedGiven || !seed)
+                return fail(seedGiven ? "--seed given twice"
+                                      : "--seed needs a whole number 0..4294967295");
+            options.seed = static_cast<uint32_t>(*seed);
+            seedGiven = true;
+        } else if (arg == "--dt") {
+            if (dtGiven)
+                return fail("--dt given twice");
+            if (!parseList(value, kMaxFrameTime, list))
+                return fail("--dt needs a comma-separated list of milliseconds 0.."
+                            + std::to_string(kMaxFrameTime));
+            options.frameTimes.assign(list.begin(), list.end());
+            dtGiven = true;
+        } else if (arg == "--frames") {
+            const auto frames = parseCount(value, kMaxFrames);
+            if (framesGiven || options.untilEnd)
+                return fail("give either --frames N or --until-end, once");
+            if (!frames || *frames == 0)
+                return fail("--frames needs a whole number 1.." + std::to_string(kMaxFrames));
+            options.frames = static_cast<uint32_t>(*frames);
+            framesGiven = true;
+        } else if (arg == "--fps") {
+            if (fpsGiven)
+                return fail("--fps given twice");
+            if (value != "100" && value != "50")
+                return fail("--fps is 100 (every frame) or 50 (every second frame)");
+            options.videoFps = value == "50" ? 50 : 100;
+            fpsGiven = true;
+        } else if (arg == "--png" || arg == "--dump-state" || arg == "--video") {
+            std::string& target = arg == "--png" ? options.pngDir
+                : arg == "--dump-state"           ? options.stateDir
+                                                  : options.videoPath;
+            if (value.empty())
+                return fail(name + " needs a non-empty path");
+            if (!target.empty())
+                return fail(name + " given twice");
+            target = std::string(value);
+        } else if (arg == "--at") {
+            if (!parseList(value, kMaxFrames, list))
+                return fail("--at needs a comma-separated list of frame numbers");
+            lastAt = {true, sortedUnique(list)};
+            bool used = false;
+            if (!options.pngDir.empty() && !pngAt.given) {
+                pngAt = lastAt;
+                used = true;
+            }
+            if (!options.stateDir.empty() && !stateAt.given) {
+                stateAt = lastAt;
+                used = true;
+            }
+            if (!used && (pngAt.given || stateAt.given))
+                return fail("--at given twice for the same output");
+        }
+    }
+
+    if (fpsGiven && options.videoPath.empty())
+        return fail("--fps only applies to --video");
+    if (!options.pngDir.empty() && !pngAt.given)
+        pngAt = lastAt;
+    if (!options.stateDir.empty() && !stateAt.given)
+        stateAt = lastAt;
+    if (lastAt.given && options.pngDir.empty() && options.stateDir.empty())
+        return fail("--at needs --png DIR or --dump-state DIR");
+    if (!options.pngDir.empty() && !pngAt.given)
+        return fail("--png needs --at LIST");
+    if (!options.stateDir.empty() && !stateAt.given)
+        return fail("--dump-state needs --at LIST");
+    options.pngFrames = pngAt.frames;
+    options.stateFrames = stateAt.frames;
+    if (!options.pngFrames.empty() && options.pngFrames.front() == 0)
+        return fail("--png frames start at 1: frame 0 has no picture");
+
+    const uint32_t lastWanted = std::max(options.pngFrames.empty() ? 0u : options.pngFrames.back(),
+                                         options.stateFrames.empty() ? 0u : options.stateFrames.back());
+    if (!framesGiven && !options.untilEnd) {
+        if (!pngAt.given && !stateAt.given)
+            return fail("give --frames N or --until-end");
+        // Run just far enough for the last picture or snapshot asked for.
+        options.frames = lastWanted;
+    }
+    if (framesGiven && lastWanted > options.frames)
+        return fail("frame " + std::to_string(lastWanted) + " in --at lies beyond --frames "
+                    + std::to_string(options.frames));
+    return ParseOutcome::Run;
+}
+
+const char* captureUsage()
+{
+    return "usage: kabrino-capture [options]\n"
+           "Runs the show headless with a fixed seed and fixed frame times and writes pictures,\n"
+           "a video or state snapshots of it.\n"
+           "\n"
+           "  --seed N            random seed before the scene is built (default 1)\n"
+           "  --dt LIST           frame times in milliseconds, cycled (default 10)\n"
+           "  --frames N          run N frames\n"
+           "  --until-end         run until the scroll text's end code\n"
+           "  --png DIR           write DIR/frame-NNNNNN.png at the frames of --at (1 = first)\n"
+           "  --dump-state DIR    write DIR/state-NNNNNN.bin after the frames of --at\n"
+           "                      (0 = after the scene set-up, before the first frame)\n"
+           "  --at LIST           comma-separated frame numbers for the --png / --dump-state\n"
+           "                      given before it (or for all of them if given once)\n"
+           "  --video FILE        write an H.264 MP4 of every frame at 100 fps, with the music\n"
+           "                      and drain sound from the working directory when present\n"
+           "  --fps 50            ... of every second frame at 50 fps instead\n"
+           "  -h, --help          this text\n"
+           "\n"
+           "Without --frames or --until-end the run ends at the last frame in --at.\n"
+           "Exit codes: 0 done, 1 failure, 2 bad arguments, 130 interrupted.\n";
+}

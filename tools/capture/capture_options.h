@@ -1,0 +1,37 @@
+// The capture tool's command line: what to run (seed, frame times, how many frames) and
+// what to write (PNG pictures, an MP4 video, state snapshots). No GL here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CaptureOptions {
+    uint32_t seed = 1;                      // randomSeed before the scene is built
+    std::vector<int32_t> frameTimes{10};    // milliseconds, cycled frame by frame
+    uint32_t frames = 0;                    // frames to run; unused with untilEnd
+    bool untilEnd = false;                  // run until the scroll text's end code
+
+    std::string pngDir;                     // empty: no pictures
+    std::vector<uint32_t> pngFrames;        // ascending, no repeats, each 1 or more
+    std::string stateDir;                   // empty: no snapshots
+    std::vector<uint32_t> stateFrames;      // ascending, no repeats; 0 = after the scene set-up
+
+    std::string videoPath;                  // empty: no video
+    int videoFps = 100;                     // 100 (every frame) or 50 (every second frame)
+};
+
+enum class ParseOutcome { Run, Help, Error };
+
+// Reads argv[1..argc-1]. On Error, `error` holds one line saying what is wrong.
+ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
+                                 std::string& error);
+
+// The --help text.
+const char* captureUsage();
+
+// The time of frame `frame` (1 = the first frame).
+inline int32_t frameTimeOf(const CaptureOptions& options, uint32_t frame)
+{
+    return options.frameTimes[(frame - 1) % options.frameTimes.size()];
+}

@@ -1,0 +1,304 @@
+#include "capture_session.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "app/draw_scene.h"
+#include "app/frame_step.h"
+#include "app/run_state.h"
+#include "audio_cues.h"
+#include "gfx/graphics.h"
+#include "output_files.h"
+#include "platform/offscreen_gl.h"
+#include "progress_meter.h"
+#include "scene/camera.h"
+#include "scene/ducks.h"
+#include "scene/scene.h"
+#include "show/media.h"
+#include "show/scroller.h"
+#include "show/timeline.h"
+#include "state_snapshot.h"
+#include "util/numeric.h"
+#include "util/png_file.h"
+#include "water/grid.h"
+#include "water/photons.h"
+#include "water/surface.h"
+
+namespace {
+
+// The video's time line runs 10 ms a frame, the demo's paced frame time, whatever --dt says.
+constexpr uint32_t kFrameClockMs = 10;
+
+// One context for the whole process: the GL state set up by initGraphics belongs to it.
+// Never closed: unloading the GL driver at exit would hide its own allocations' origins.
+OffscreenGl& captureContext()
+{
+    static OffscreenGl& context = *new OffscreenGl;
+    return context;
+}
+bool graphicsReady = false;
+
+bool contains(const std::vector<uint32_t>& sorted, uint32_t frame)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), frame);
+}
+
+std::string pictureName(uint32_t frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06u.png", frame);
+    return name;
+}
+
+// Every piece of show state back to how the program starts.
+void resetShowState()
+{
+    resetWaterGrid();
+    resetPhotons();
+    resetTimeline();
+    resetScroller();
+    resetCamera();
+    resetDucks();
+    resetSurface();
+    std::memset(heightBackup, 0, sizeof heightBackup);
+    sceneReady = false;
+    quitRequested = false;
+    showEnded = false;
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
+} // namespace
+
+bool CaptureSession::start(const CaptureOptions& options, std::string& error)
+{
+    abort();
+    options_ = options;
+    frame_ = 0;
+    ended_ = false;
+
+    // Output places first: a bad directory is reported before any time is spent.
+    if (!options_.pngDir.empty() && !prepareOutputDirectory(options_.pngDir, error))
+        return false;
+    if (!options_.stateDir.empty() && !prepareOutputDirectory(options_.stateDir, error))
+        return false;
+    if (!options_.videoPath.empty() && !checkFileCanBeCreated(options_.videoPath, error))
+        return false;
+
+    OffscreenGl& context = captureContext();
+    if (!context.isOpen()) {
+        std::string reason;
+        if (!context.open(kCaptureWidth, kCaptureHeight, reason)) {
+            error = "no offscreen OpenGL context: " + reason;
+            return false;
+        }
+    }
+    pixels_.assign(static_cast<size_t>(kCaptureWidth) * kCaptureHeight * 3, 0);
+
+    // The demo's start-up, with the seed in place of the tick count.
+    resetShowState();
+    randomSeed = options_.seed;
+    buildScene();
+    captureAudioCues().reset();
+    setMediaCommandHandler(recordMediaCommand);
+    sendMediaCommand("open \"rubberduckie.mp3\" alias mympg");
+    sendMediaCommand("play mympg");
+
+    if (!graphicsReady) {
+        std::string reason;
+        if (!initGraphics(OffscreenGl::procAddress, reason)) {
+            error = "graphics set-up failed: " + reason;
+            return false;
+        }
+        graphicsReady = true;
+    }
+
+    if (!options_.videoPath.empty()
+        && !video_.open(options_.videoPath, kCaptureWidth, kCaptureHeight, options_.videoFps, error))
+        return false;
+    if (contains(options_.stateFrames, 0) && !writeStateSnapshot(options_.stateDir, 0, error))
+        return false;
+    return true;
+}
+
+void CaptureSession::drawFrame(void*)
+{
+    drawScene();
+}
+
+void CaptureSession::presentFrame(void* user)
+{
+    auto* session = static_cast<CaptureSession*>(user);
+    if (session->wantPixels_) {
+        // The back buffer holds this frame's picture until the swap.
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kCaptureWidth, kCaptureHeight, GL_RGB, GL_UNSIGNED_BYTE,
+                     session->pixels_.data());
+        session->pixelsRead_ = true;
+    }
+    captureContext().swapBuffers();
+}
+
+bool CaptureSession::step(std::string& error)
+{
+    if (done()) {
+        error = "the run is over";
+        return false;
+    }
+    const uint32_t frame = frame_ + 1;
+    const bool wantPicture = contains(options_.pngFrames, frame);
+    const bool wantVideo = video_.isOpen() && (options_.videoFps == 100 || (frame - 1) % 2 == 0);
+    wantPixels_ = wantPicture || wantVideo;
+    pixelsRead_ = false;
+
+    captureAudioCues().setClock((frame - 1) * kFrameClockMs);
+    const FrameTarget target{&CaptureSession::drawFrame, &CaptureSession::presentFrame, this};
+    frameStep(target, frameTimeOf(options_, frame));
+    frame_ = frame;
+    ended_ = showEnded.load();
+
+    if (pixelsRead_ && wantPicture) {
+        const std::string path = options_.pngDir + "/" + pictureName(frame);
+        const std::string temporary = temporaryPathBeside(path);
+        if (!writePng(temporary, kCaptureWidth, kCaptureHeight, 3, pixels_.data(), true, error)
+            || !moveIntoPlace(temporary, path, error))
+            return false;
+    }
+    if (pixelsRead_ && wantVideo && !video_.writeFrame(pixels_.data(), error))
+        return false;
+    if (contains(options_.stateFrames, frame) && !writeStateSnapshot(options_.stateDir, frame, error))
+        return false;
+    return true;
+}
+
+bool CaptureSession::finish(std::string& error)
+{
+    if (!video_.isOpen())
+        return true;
+    return video_.finish(captureAudioCues().cues(), error);
+}
+
+std::vector<uint32_t> CaptureSession::missedPictures() const
+{
+    std::vector<uint32_t> missed;
+    for (const uint32_t frame : options_.pngFrames)
+        if (frame > frame_ || (ended_ && frame == frame_))
+            missed.push_back(frame);
+    return missed;
+}
+
+std::vector<uint32_t> CaptureSession::missedSnapshots() const
+{
+    std::vector<uint32_t> missed;
+    for (const uint32_t frame : options_.stateFrames)
+        if (frame > frame_)
+            missed.push_back(frame);
+    return missed;
+}
+
+namespace {
+
+std::string frameList(const std::vector<uint32_t>& frames)
+{
+    std::string text;
+    for (size_t i = 0; i < frames.size() && i < 10; ++i)
+        text += (i == 0 ? "" : ",") + std::to_string(frames[i]);
+    if (frames.size() > 10)
+        text += ",...";
+    return text;
+}
+
+std::string soundDescription(const std::vector<AudioCue>& cues, uint32_t durationMs)
+{
+    std::string text;
+    for (const AudioCue& cue : cues) {
+        if (cue.startMs >= durationMs)
+            continue;
+        FILE* file = std::fopen(cue.file.c_str(), "rb");
+        if (file == nullptr)
+            continue;
+        std::fclose(file);
+        char part[160];
+        std::snprintf(part, sizeof part, "%s%s from %u.%02u s", text.empty() ? "" : ", ",
+                      cue.file.c_str(), cue.startMs / 1000, cue.startMs % 1000 / 10);
+        text += part;
+    }
+    return text.empty() ? "no sound" : text;
+}
+
+} // namespace
+
+int runCapture(const CaptureOptions& options)
+{
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    CaptureSession session;
+    std::string error;
+    if (!session.start(options, error)) {
+        std::fprintf(stderr, "kabrino-capture: %s\n", error.c_str());
+        return 1;
+    }
+    ProgressMeter progress;
+    const bool showProgress = !options.videoPath.empty() || isatty(2);
+    if (showProgress)
+        progress.start(options.untilEnd ? 0 : options.frames);
+    while (!session.done()) {
+        if (interrupted) {
+            progress.finish(session.frame(), showTime);
+            session.abort();
+            std::fprintf(stderr, "kabrino-capture: interrupted at frame %u; no video written\n",
+                         session.frame());
+            return 130;
+        }
+        if (!session.step(error)) {
+            progress.finish(session.frame(), showTime);
+            session.abort();
+            std::fprintf(stderr, "kabrino-capture: frame %u: %s\n", session.frame(), error.c_str());
+            return 1;
+        }
+        progress.update(session.frame(), showTime);
+    }
+    progress.finish(session.frame(), showTime);
+
+    const uint32_t videoMs = session.video().durationMs();
+    const bool hadVideo = session.video().isOpen();
+    const uint32_t videoFrames = session.video().framesWritten();
+    if (!session.finish(error)) {
+        std::fprintf(stderr, "kabrino-capture: %s\n", error.c_str());
+        return 1;
+    }
+    if (session.ended())
+        std::printf("kabrino-capture: the end code stopped the show at frame %u (show time %u ms); "
+                    "that frame draws no picture\n",
+                    session.frame(), showTime);
+    else
+        std::printf("kabrino-capture: ran %u frames (show time %u ms)\n", session.frame(), showTime);
+    if (hadVideo)
+        std::printf("kabrino-capture: wrote %s: %u frames at %d fps, %s\n", options.videoPath.c_str(),
+                    videoFrames, options.videoFps,
+                    soundDescription(captureAudioCues().cues(), videoMs).c_str());
+
+    const std::vector<uint32_t> missedPictures = session.missedPictures();
+    const std::vector<uint32_t> missedSnapshots = session.missedSnapshots();
+    if (!missedPictures.empty())
+        std::fprintf(stderr, "kabrino-capture: no picture for frame(s) %s: the show ended at frame %u\n",
+                     frameList(missedPictures).c_str(), session.frame());
+    if (!missedSnapshots.empty())
+        std::fprintf(stderr, "kabrino-capture: no snapshot for frame(s) %s: the show ended at frame %u\n",
+                     frameList(missedSnapshots).c_str(), session.frame());
+    return missedPictures.empty() && missedSnapshots.empty() ? 0 : 1;
+}

@@ -1,0 +1,65 @@
+// One capture run: the demo's scene set-up and frame step, headless, with a fixed seed and
+// fixed frame times, writing the pictures, video frames and state snapshots asked for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "capture_options.h"
+#include "video_encoder.h"
+
+constexpr int kCaptureWidth = 1024;
+constexpr int kCaptureHeight = 768;
+
+class CaptureSession {
+public:
+    CaptureSession() = default;
+    CaptureSession(const CaptureSession&) = delete;
+    CaptureSession& operator=(const CaptureSession&) = delete;
+    ~CaptureSession() { abort(); }
+
+    // Prepares the outputs, builds the scene from the seed, starts the music the way the
+    // demo does, starts the video and writes the snapshot of frame 0 when asked.
+    bool start(const CaptureOptions& options, std::string& error);
+
+    // Runs the next frame and writes what it asks for.
+    bool step(std::string& error);
+
+    // True once the end code has fired or the frames asked for have run.
+    bool done() const { return ended_ || (!options_.untilEnd && frame_ >= options_.frames); }
+
+    // Finishes the video (sound muxed in). False with a reason.
+    bool finish(std::string& error);
+
+    // Removes a video in progress; pictures and snapshots already written stay.
+    void abort() { video_.abort(); }
+
+    uint32_t frame() const { return frame_; }
+    bool ended() const { return ended_; }
+    const VideoEncoder& video() const { return video_; }
+
+    // Pictures and snapshots asked for that the run did not produce (the show ended first,
+    // or the frame in which it ended, which draws nothing).
+    std::vector<uint32_t> missedPictures() const;
+    std::vector<uint32_t> missedSnapshots() const;
+
+    // The last picture read back: 1024 x 768 RGB, bottom row first.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+private:
+    static void drawFrame(void* user);
+    static void presentFrame(void* user);
+
+    CaptureOptions options_;
+    VideoEncoder video_;
+    std::vector<uint8_t> pixels_;
+    uint32_t frame_ = 0;
+    bool ended_ = false;
+    bool wantPixels_ = false;
+    bool pixelsRead_ = false;
+};
+
+// The whole tool after its options are read: runs, reports on standard output and error,
+// and returns the exit code (0 done, 1 failure, 130 interrupted).
+int runCapture(const CaptureOptions& options);

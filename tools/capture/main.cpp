@@ -1,0 +1,24 @@
+// kabrino-capture: the show rendered headless to PNG pictures, an MP4 video and state
+// snapshots, with a fixed seed and fixed frame times. See --help.
+#include <cstdio>
+#include <string>
+
+#include "capture_options.h"
+#include "capture_session.h"
+
+int main(int argc, char** argv)
+{
+    CaptureOptions options;
+    std::string error;
+    switch (parseCaptureOptions(argc, argv, options, error)) {
+    case ParseOutcome::Help:
+        std::fputs(captureUsage(), stdout);
+        return 0;
+    case ParseOutcome::Error:
+        std::fprintf(stderr, "kabrino-capture: %s (see --help)\n", error.c_str());
+        return 2;
+    case ParseOutcome::Run:
+        break;
+    }
+    return runCapture(options);
+}

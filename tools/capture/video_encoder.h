@@ -1,0 +1,56 @@
+// The video: raw RGB frames piped into an ffmpeg child that encodes H.264 into a temporary
+// MP4 beside the output; at the end the recorded sounds are muxed in by a second ffmpeg run
+// and the file is renamed into place. Any failure removes everything written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "audio_cues.h"
+
+class VideoEncoder {
+public:
+    VideoEncoder() = default;
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+    ~VideoEncoder() { abort(); }
+
+    // Starts ffmpeg for width x height RGB frames at `fps`. False with a reason when ffmpeg
+    // is missing or cannot start.
+    bool open(const std::string& path, int width, int height, int fps, std::string& error);
+
+    // One frame, 3 bytes a pixel, bottom row first (as glReadPixels gives it).
+    bool writeFrame(const uint8_t* rgbBottomUp, std::string& error);
+
+    // Ends the stream, adds the sound cues whose files exist (paths as given, relative to the
+    // working directory) and moves the finished file into place.
+    bool finish(const std::vector<AudioCue>& cues, std::string& error);
+
+    // Stops ffmpeg and removes every file written so far. Safe to call more than once.
+    void abort();
+
+    bool isOpen() const { return pid_ > 0; }
+    uint32_t framesWritten() const { return frames_; }
+    uint32_t durationMs() const { return fps_ > 0 ? static_cast<uint32_t>(frames_ * 1000ull / fps_) : 0; }
+
+private:
+    bool endEncoder(std::string& error);
+
+    std::string path_;
+    std::string videoTemp_;
+    std::string muxTemp_;
+    std::string logPath_;
+    pid_t pid_ = -1;
+    int pipe_ = -1;
+    int fps_ = 0;
+    size_t frameBytes_ = 0;
+    uint32_t frames_ = 0;
+};
+
+// The ffmpeg arguments (without the program name) that copy `video` into `output` with the
+// given cues mixed into one AAC track, cut at durationMs. Cues must name existing files.
+std::vector<std::string> audioMuxArguments(const std::string& video, const std::vector<AudioCue>& cues,
+                                           uint32_t durationMs, const std::string& output);
