@@ -36,21 +36,16 @@ wait_for() {
     return 1
 }
 
+display_known() { grep -q "^[0-9][0-9]*$" "$work_dir/display" 2>/dev/null; }
+
 start_xvfb() {
-    local n=$((100 + ($$ % 800)))
-    for ((attempt = 0; attempt < 20; attempt++, n++)); do
-        [ -e "/tmp/.X${n}-lock" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -noreset >"$work_dir/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        if wait_for 5 xdpyinfo -display ":$n" >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then
-            export DISPLAY=":$n"
-            return 0
-        fi
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=""
-    done
-    fail "no Xvfb could be started"
+    # Xvfb picks a free display number itself and writes it out once it is ready, so
+    # parallel runs never share a server.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work_dir/display" \
+        >"$work_dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 10 display_known || fail "no Xvfb could be started: $(cat "$work_dir/xvfb.log")"
+    export DISPLAY=":$(cat "$work_dir/display")"
 }
 
 window_id() {  # the first top-level window titled exactly $1
