@@ -19,17 +19,17 @@ constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
 constexpr int32_t kFrameMs = 10;
 
-WindowSpec windowSpec(int width, int height, bool fullScreen)
+WindowRequest windowRequest(int width, int height, bool fullScreen)
 {
-    WindowSpec spec;
-    spec.className = kWindowClass;
-    spec.title = kWindowTitle;
-    spec.x = 0;
-    spec.y = 0;
-    spec.width = width;
-    spec.height = height;
-    spec.fullScreen = fullScreen;
-    return spec;
+    WindowRequest request;
+    request.className = kWindowClass;
+    request.title = kWindowTitle;
+    request.x = 0;
+    request.y = 0;
+    request.width = width;
+    request.height = height;
+    request.fullScreen = fullScreen;
+    return request;
 }
 
 // One full-screen attempt at 32 bits and 60 Hz; a window that cannot be made in the new
@@ -44,7 +44,7 @@ bool tryFullScreen(Platform& platform, uint32_t width, uint32_t height)
     if (!platform.changeDisplayMode(mode))
         return false;
     std::string error;
-    if (platform.createWindow(windowSpec(static_cast<int>(width), static_cast<int>(height), true),
+    if (platform.createWindow(windowRequest(static_cast<int>(width), static_cast<int>(height), true),
                               error))
         return true;
     std::fprintf(stderr, "kabrino: no full-screen window at %ux%u: %s\n", width, height,
@@ -107,7 +107,7 @@ bool setUpDisplay(Platform& platform, std::string& error)
     }
     // No full screen wanted, or no full-screen mode to be had: a window at the top left.
     if (!windowMade) {
-        if (!platform.createWindow(windowSpec(kWindowWidth, kWindowHeight, false), error))
+        if (!platform.createWindow(windowRequest(kWindowWidth, kWindowHeight, false), error))
             return false;
         aspectRatio = 4.0f / 3.0f;
     }

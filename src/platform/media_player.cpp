@@ -57,6 +57,7 @@ struct Player {
     uint32_t nextGeneration = 1;
     bool stopping = false;
     bool running = false;
+    uint64_t changes = 0;  // counts requests, so the worker never sleeps through one
     std::thread worker;
 
     // Worker-only state.
@@ -217,6 +218,7 @@ void workerLoop()
     Wish wishes[kSlotCount];
     std::unique_lock<std::mutex> lock(player.mutex);
     while (!player.stopping) {
+        const uint64_t seen = player.changes;
         for (int i = 0; i < kSlotCount; ++i) {
             const AliasSlot& slot = player.slots[i];
             wishes[i].used = slot.used;
@@ -251,10 +253,11 @@ void workerLoop()
             if (track.ended && slot.status.state == MediaState::Playing)
                 slot.status.state = MediaState::Ended;
         }
+        const auto asked = [seen] { return player.stopping || player.changes != seen; };
         if (busy)
-            player.wake.wait_for(lock, kPumpInterval);
+            player.wake.wait_for(lock, kPumpInterval, asked);
         else
-            player.wake.wait(lock);
+            player.wake.wait(lock, asked);
     }
     lock.unlock();
     for (Track& track : player.tracks) {
@@ -323,6 +326,7 @@ int openAlias(const MediaCommand& command)
     slot->status.rate = 0;
     slot->status.channels = 0;
     startWorker();
+    player.changes += 1;
     player.wake.notify_one();
     return kMediaOk;
 }
@@ -357,6 +361,7 @@ int changeAlias(const MediaCommand& command)
     case MediaVerb::Open:
         break;
     }
+    player.changes += 1;
     player.wake.notify_one();
     return kMediaOk;
 }

@@ -58,7 +58,7 @@ struct DisplayModeInfo {
     uint32_t height = 0;
 };
 
-struct WindowSpec {
+struct WindowRequest {
     const char* className = "";
     const char* title = "";
     int x = 0;
@@ -85,7 +85,7 @@ public:
     // Back to the desktop's own mode (harmless when nothing was changed).
     virtual void restoreDisplayMode() = 0;
 
-    virtual bool createWindow(const WindowSpec& spec, std::string& error) = 0;
+    virtual bool createWindow(const WindowRequest& request, std::string& error) = 0;
     virtual void showWindow() = 0;
     virtual void showCursor(bool visible) = 0;
 

@@ -183,14 +183,14 @@ public:
         haveFullScreenMode_ = false;
     }
 
-    bool createWindow(const WindowSpec& spec, std::string& error) override
+    bool createWindow(const WindowRequest& request, std::string& error) override
     {
         destroyWindow();
         setGlContextAttributes();
-        const bool fullScreen = spec.fullScreen && haveFullScreenMode_;
+        const bool fullScreen = request.fullScreen && haveFullScreenMode_;
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                              (fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-        window_ = SDL_CreateWindow(spec.title, spec.x, spec.y, spec.width, spec.height, flags);
+        window_ = SDL_CreateWindow(request.title, request.x, request.y, request.width, request.height, flags);
         if (window_ == nullptr) {
             error = std::string("no window: ") + SDL_GetError();
             return false;

@@ -74,14 +74,14 @@ void ScriptedPlatform::restoreDisplayMode()
     record("restoreDisplayMode");
 }
 
-bool ScriptedPlatform::createWindow(const WindowSpec& spec, std::string& error)
+bool ScriptedPlatform::createWindow(const WindowRequest& request, std::string& error)
 {
-    record(std::string("createWindow") + (spec.fullScreen ? " fullScreen" : ""));
-    if (windowFails || (spec.fullScreen && fullScreenWindowFails)) {
+    record(std::string("createWindow") + (request.fullScreen ? " fullScreen" : ""));
+    if (windowFails || (request.fullScreen && fullScreenWindowFails)) {
         error = "scripted failure";
         return false;
     }
-    windows.push_back(spec);
+    windows.push_back(request);
     return true;
 }
 

@@ -32,7 +32,7 @@ public:
     // --- what happened, in order ---
     std::vector<std::string> calls;
     std::vector<DisplayModeRequest> modeRequests;
-    std::vector<WindowSpec> windows;
+    std::vector<WindowRequest> windows;
     std::vector<std::string> boxes;  // "caption|text"
     std::vector<uint32_t> sleeps;
     int quitPosts = 0;
@@ -46,7 +46,7 @@ public:
     bool changeDisplayMode(const DisplayModeRequest& mode) override;
     bool enumDisplayMode(uint32_t index, DisplayModeInfo& mode) override;
     void restoreDisplayMode() override;
-    bool createWindow(const WindowSpec& spec, std::string& error) override;
+    bool createWindow(const WindowRequest& request, std::string& error) override;
     void showWindow() override;
     void showCursor(bool visible) override;
     uint32_t tickCount() override;

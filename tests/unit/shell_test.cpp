@@ -133,7 +133,7 @@ TEST_P(DisplayPaths, WindowModeAndAspect)
     }
 
     ASSERT_FALSE(platform.windows.empty());
-    const WindowSpec& w = platform.windows.back();
+    const WindowRequest& w = platform.windows.back();
     EXPECT_EQ(w.width, c.windowWidth);
     EXPECT_EQ(w.height, c.windowHeight);
     EXPECT_EQ(w.x, 0);
