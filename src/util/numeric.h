@@ -34,6 +34,15 @@ inline int32_t truncToInt(double x)
     return static_cast<int32_t>(x);
 }
 
+// The same cut for a float, without the trip through double: every float at or above -2^31
+// and below 2^31 truncates into range, everything else (NaN included) gives INT32_MIN.
+inline int32_t truncToInt(float x)
+{
+    if (!(x >= -2147483648.0f && x < 2147483648.0f))
+        return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
+
 // First character equal to ch (characters compared as signed bytes), or null at the NUL.
 const char* findChar(const char* text, int ch);
 

@@ -127,6 +127,22 @@ TEST(TruncToIntTest, SameResultUnderEveryRoundingMode)
     std::fesetround(saved);
 }
 
+TEST(TruncToIntTest, FloatOverloadAgreesWithTheDoubleOne)
+{
+    const float cases[] = {2.9f, -0.5f, -1.7f, 1e10f, -1e10f, 2147483520.0f, 2147483648.0f,
+                           -2147483648.0f, -2147483904.0f, NAN, INFINITY, -INFINITY, -0.0f, 287.99998f};
+    const int modes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+    const int saved = std::fegetround();
+    for (int mode : modes) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (float x : cases) {
+            volatile float v = x;
+            EXPECT_EQ(truncToInt(static_cast<float>(v)), truncToInt(static_cast<double>(v))) << x;
+        }
+    }
+    std::fesetround(saved);
+}
+
 TEST(AbsValueTest, NegativeZeroAndNaNComeBackUnchanged)
 {
     EXPECT_EQ(absValue(-2.5), 2.5);
