@@ -9,24 +9,11 @@
 #include "scene/scene.h"
 #include "show/timeline.h"
 #include "util/numeric.h"
+#include "random_probe.h"
 
 namespace {
 
 using namespace probe;
-
-// Generator steps taken since the seed was `saved`.
-int drawsSince(uint32_t saved)
-{
-    const uint32_t now = randomSeed;
-    randomSeed = saved;
-    int count = 0;
-    while (randomSeed != now && count < 100000) {
-        nextRandom();
-        ++count;
-    }
-    randomSeed = now;
-    return count;
-}
 
 // The next `n` generator outputs from `saved`, without disturbing the generator.
 std::vector<int> outputsFrom(uint32_t saved, int n)

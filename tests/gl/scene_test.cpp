@@ -12,6 +12,7 @@
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "util/numeric.h"
+#include "random_probe.h"
 #include "water/grid.h"
 #include "water/photons.h"
 #include "water/surface.h"
@@ -19,19 +20,6 @@
 namespace {
 
 using namespace probe;
-
-int drawsSince(uint32_t saved)
-{
-    const uint32_t now = randomSeed;
-    randomSeed = saved;
-    int count = 0;
-    while (randomSeed != now && count < 100000) {
-        nextRandom();
-        ++count;
-    }
-    randomSeed = now;
-    return count;
-}
 
 Mat4 cameraView(double eyeX, double eyeZ, double level)
 {

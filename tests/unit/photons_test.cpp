@@ -7,6 +7,7 @@
 #include "util/numeric.h"
 #include "water/grid.h"
 #include "water/photons.h"
+#include "random_probe.h"
 
 namespace {
 
@@ -27,20 +28,6 @@ protected:
         CollisionMap[gridIndex(column, row)] = 1;
         WallNormals[gridIndex(column, row) * 2] = nx;
         WallNormals[gridIndex(column, row) * 2 + 1] = nz;
-    }
-
-    // Generator steps taken since `seed`, by replaying it.
-    static int drawsSince(uint32_t seed)
-    {
-        const uint32_t now = randomSeed;
-        randomSeed = seed;
-        int steps = 0;
-        while (randomSeed != now && steps < 1000) {
-            nextRandom();
-            ++steps;
-        }
-        randomSeed = now;
-        return steps;
     }
 };
 
