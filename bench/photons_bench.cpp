@@ -32,7 +32,7 @@ void closeRectangularShore()
     }
 }
 
-void photonFrame(benchmark::State& state)
+void spreadPhotons()
 {
     closeRectangularShore();
     resetTimeline();
@@ -45,6 +45,11 @@ void photonFrame(benchmark::State& state)
         depositPhotons();
         dampHeightField();
     }
+}
+
+void photonFrame(benchmark::State& state)
+{
+    spreadPhotons();
     for (auto _ : state) {
         stepPhotons(10);
         depositPhotons();
@@ -54,6 +59,35 @@ void photonFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPhotonCount);
 }
 
+// The three parts on their own, to see where a frame's time goes.
+void photonStep(benchmark::State& state)
+{
+    spreadPhotons();
+    for (auto _ : state)
+        stepPhotons(10);
+}
+
+void photonDeposit(benchmark::State& state)
+{
+    spreadPhotons();
+    for (auto _ : state) {
+        depositPhotons();
+        benchmark::DoNotOptimize(HeightField[gridIndex(30, 42)]);
+    }
+}
+
+void heightDamping(benchmark::State& state)
+{
+    spreadPhotons();
+    for (auto _ : state) {
+        dampHeightField();
+        benchmark::DoNotOptimize(HeightField[gridIndex(30, 42)]);
+    }
+}
+
+BENCHMARK(photonStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(photonDeposit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(heightDamping)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(photonFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
