@@ -227,16 +227,25 @@ TEST_F(MediaFiles, PlaysThroughTheDiskDriver)
     shutDownMediaPlayer();
     unsetenv("SDL_DISKAUDIOFILE");
 
-    // The device took the tone as 16-bit stereo at 44.1 kHz: count the left channel's
-    // rising zero crossings over the first second: 440 of them.
+    // The device took the tone as 16-bit stereo at 44.1 kHz. Under load the device may have
+    // been fed silence (exact zeros) before or between chunks of the tone, so the zeros are
+    // passed over: the left channel's rising sign changes over the whole file are the one
+    // second of tone's 440.
     std::ifstream in(output, std::ios::binary);
-    std::vector<int16_t> samples(44100 * 2);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(samples.size() * 2));
+    std::vector<int16_t> samples;
+    int16_t frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+        samples.push_back(frame[0]);
+    ASSERT_GE(samples.size(), 44100u);
     int crossings = 0;
-    for (size_t i = 2; i < samples.size(); i += 2) {
-        if (samples[i - 2] < 0 && samples[i] >= 0)
+    int previousSign = 0;
+    for (int16_t sample : samples) {
+        if (sample == 0)
+            continue;
+        const int sign = sample > 0 ? 1 : -1;
+        if (previousSign < 0 && sign > 0)
             ++crossings;
+        previousSign = sign;
     }
     EXPECT_NEAR(crossings, 440, 2);
 }
