@@ -6,6 +6,7 @@
 #include "app/draw_scene.h"
 #include "app/frame_step.h"
 #include "app/run_state.h"
+#include "app/show_state.h"
 #include "scene/camera.h"
 #include "scene/ducks.h"
 #include "scene/scene.h"
@@ -49,13 +50,7 @@ protected:
             buildScene();
             built = true;
         }
-        resetWaterGrid();
-        resetPhotons();
-        resetTimeline();
-        resetScroller();
-        resetCamera();
-        resetDucks();
-        resetSurface();
+        resetShowState();
         aspectRatio = 1.3333334f;
         randomSeed = 1;
         for (Photon& p : photons)

@@ -5,6 +5,7 @@
 
 #include "app/frame_step.h"
 #include "app/run_state.h"
+#include "app/show_state.h"
 #include "scene/camera.h"
 #include "scene/ducks.h"
 #include "scene/scene.h"
@@ -48,12 +49,7 @@ protected:
 
     void SetUp() override
     {
-        resetWaterGrid();
-        resetTimeline();
-        resetScroller();
-        resetCamera();
-        resetDucks();
-        showEnded = false;
+        resetShowState();
         randomSeed = 1;
         for (Photon& p : photons)
             spawnPhoton(p);

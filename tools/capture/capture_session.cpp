@@ -12,6 +12,7 @@
 #include "app/draw_scene.h"
 #include "app/frame_step.h"
 #include "app/run_state.h"
+#include "app/show_state.h"
 #include "audio_cues.h"
 #include "gfx/graphics.h"
 #include "output_files.h"
@@ -54,22 +55,6 @@ std::string pictureName(uint32_t frame)
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06u.png", frame);
     return name;
-}
-
-// Every piece of show state back to how the program starts.
-void resetShowState()
-{
-    resetWaterGrid();
-    resetPhotons();
-    resetTimeline();
-    resetScroller();
-    resetCamera();
-    resetDucks();
-    resetSurface();
-    std::memset(heightBackup, 0, sizeof heightBackup);
-    sceneReady = false;
-    quitRequested = false;
-    showEnded = false;
 }
 
 volatile std::sig_atomic_t interrupted = 0;
