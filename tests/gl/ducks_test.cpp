@@ -10,6 +10,7 @@
 #include "show/timeline.h"
 #include "util/numeric.h"
 #include "random_probe.h"
+#include "scene_once.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ protected:
     void SetUp() override
     {
         REQUIRE_GL();
-        static bool built = false;
-        if (!built) {
-            randomSeed = 1;
-            buildScene();
-            built = true;
-        }
+        buildSceneOnce();
         randomSeed = 1;
         resetDucks();
         resetTimeline();

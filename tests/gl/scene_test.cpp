@@ -14,6 +14,7 @@
 #include "show/timeline.h"
 #include "util/numeric.h"
 #include "random_probe.h"
+#include "scene_once.h"
 #include "water/grid.h"
 #include "water/photons.h"
 #include "water/surface.h"
@@ -44,12 +45,7 @@ protected:
     void SetUp() override
     {
         REQUIRE_GL();
-        static bool built = false;
-        if (!built) {
-            randomSeed = 1;
-            buildScene();
-            built = true;
-        }
+        buildSceneOnce();
         resetShowState();
         aspectRatio = 1.3333334f;
         randomSeed = 1;

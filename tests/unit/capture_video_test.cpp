@@ -96,25 +96,9 @@ protected:
     }
 
     // Peak level in dB of the video's sound between two times.
-    static double peakDb(const std::string& video, double from, double to)
+    // Everything a shell command prints on standard output (empty if it cannot be run).
+    static std::string commandOutput(const std::string& command)
     {
-        const std::string command = "ffmpeg -nostdin -ss " + std::to_string(from) + " -t "
-            + std::to_string(to - from) + " -i " + video + " -vn -af volumedetect -f null - 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[512];
-        while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            output += buffer;
-        if (pipe != nullptr)
-            pclose(pipe);
-        const size_t at = output.find("max_volume:");
-        return at == std::string::npos ? -200.0 : std::atof(output.c_str() + at + 11);
-    }
-
-    static std::string probe(const std::string& video, const std::string& entries)
-    {
-        const std::string command = "ffprobe -v error -show_entries " + entries
-            + " -of default=noprint_wrappers=1 " + video;
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         char buffer[512];
@@ -123,6 +107,22 @@ protected:
         if (pipe != nullptr)
             pclose(pipe);
         return output;
+    }
+
+    static double peakDb(const std::string& video, double from, double to)
+    {
+        const std::string command = "ffmpeg -nostdin -ss " + std::to_string(from) + " -t "
+            + std::to_string(to - from) + " -i " + video + " -vn -af volumedetect -f null - 2>&1";
+        const std::string output = commandOutput(command);
+        const size_t at = output.find("max_volume:");
+        return at == std::string::npos ? -200.0 : std::atof(output.c_str() + at + 11);
+    }
+
+    static std::string probe(const std::string& video, const std::string& entries)
+    {
+        const std::string command = "ffprobe -v error -show_entries " + entries
+            + " -of default=noprint_wrappers=1 " + video;
+        return commandOutput(command);
     }
 
     // Frames whose bottom half (first in memory) is blue and top half red.
