@@ -1,4 +1,5 @@
-// One frame of photon work (step, deposit, damping) for all 10,000 photons at 10 ms frames,
+// One frame of photon work (step, deposit, damping) for all 10,000 photons at 10 ms frames
+// (and at 25 ms, where every move takes one or two unit steps),
 // inside a closed rectangular shore like the bath's.
 #include <benchmark/benchmark.h>
 
@@ -47,11 +48,14 @@ void spreadPhotons()
     }
 }
 
+// The argument is the frame time in ms: at 10 ms a move is shorter than a cell (only an exactly
+// axis-aligned one reaches it), at 25 ms every move takes one or two unit steps.
 void photonFrame(benchmark::State& state)
 {
     spreadPhotons();
+    const auto dtMs = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
-        stepPhotons(10);
+        stepPhotons(dtMs);
         depositPhotons();
         dampHeightField();
         benchmark::DoNotOptimize(HeightField[gridIndex(30, 42)]);
@@ -88,6 +92,6 @@ void heightDamping(benchmark::State& state)
 BENCHMARK(photonStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(photonDeposit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(heightDamping)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(photonFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(photonFrame)->Arg(10)->Arg(25)->ArgName("dtMs")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "water/photons.h"
 
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "show/timeline.h"
@@ -62,10 +64,49 @@ bool collidePhoton(Photon& p, float prevX, float prevY)
 
 namespace {
 
+// a when condition holds, b otherwise, chosen with a mask so the compiler cannot branch.
+inline float pick(bool condition, float a, float b)
+{
+    const uint32_t mask = 0u - static_cast<uint32_t>(condition);
+    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
+}
+
+// Unit steps along the major axis, each checked against the walls. Leaves in remX, remY what
+// is left of the move for the final partial step; true when a wall ended the move early.
+bool moveUnitSteps(Photon& p, float& remX, float& remY)
+{
+    const float vx = remX;
+    const float vy = remY;
+    // Major axis x when |vy| < |vx|, otherwise y (a tie, and no motion at all, choose y).
+    // The direction is random, so every choice here is a bit select, not a branch.
+    const bool xMajor = std::fabs(vy) < std::fabs(vx);
+    const float major = pick(xMajor, vx, vy);
+    const float minor = pick(xMajor, vy, vx);
+    const float stepMajor = static_cast<float>(static_cast<int>(major > 0.0f) - static_cast<int>(major < 0.0f));
+    // Divide by 1 when there is no motion and mask the (then meaningless) quotient to +0.
+    const float quotient = minor / pick(major != 0.0f, major, 1.0f);
+    const float stepMinor = pick(major != 0.0f, quotient * stepMajor, 0.0f);
+    const float stepX = pick(xMajor, stepMajor, stepMinor);
+    const float stepY = pick(xMajor, stepMinor, stepMajor);
+    const int32_t unitSteps = truncToInt(std::fabs(major));
+
+    for (int32_t i = 0; i < unitSteps; ++i) {
+        const float prevX = p.x;
+        const float prevY = p.y;
+        p.x = p.x + stepX;
+        p.y = p.y + stepY;
+        if (collideInline(p, prevX, prevY)) [[unlikely]]
+            return true;
+        remX = remX - stepX;
+        remY = remY - stepY;
+    }
+    return false;
+}
+
 void movePhoton(Photon& p, float speed)
 {
-    const float vx = p.dirX * speed;
-    const float vy = p.dirY * speed;
+    float remX = p.dirX * speed;
+    float remY = p.dirY * speed;
 
     // A photon whose own cell is solid (the shore moved over it, or it spawned there)
     // is parked at (0, 0) and spent at once: it neither moves nor turns its phase.
@@ -74,33 +115,10 @@ void movePhoton(Photon& p, float speed)
         return;
     }
 
-    // Major axis x when |vy| < |vx|, otherwise y (a tie, and no motion at all, choose y).
-    // Written as selects rather than branches: the direction is random, so branches mispredict.
-    const bool xMajor = absValue(vy) < absValue(vx);
-    const float major = xMajor ? vx : vy;
-    const float minor = xMajor ? vy : vx;
-    const float stepMajor = major > 0.0f ? 1.0f : (major < 0.0f ? -1.0f : 0.0f);
-    const float stepMinor = major != 0.0f ? (minor / major) * stepMajor : 0.0f;
-    const float stepX = xMajor ? stepMajor : stepMinor;
-    const float stepY = xMajor ? stepMinor : stepMajor;
-    const int32_t unitSteps = truncToInt(absValue(major));
-
-    float remX = vx;
-    float remY = vy;
-    bool hit = false;
-    for (int32_t i = 0; i < unitSteps; ++i) {
-        const float prevX = p.x;
-        const float prevY = p.y;
-        p.x = p.x + stepX;
-        p.y = p.y + stepY;
-        if (collideInline(p, prevX, prevY)) [[unlikely]] {
-            hit = true;
-            break;
-        }
-        remX = remX - stepX;
-        remY = remY - stepY;
-    }
-    if (!hit) {
+    // A move shorter than a cell along both axes has no unit steps, only the partial one:
+    // at short frame times that is nearly every photon, so the step set-up is skipped.
+    const bool shortMove = std::fabs(remX) < 1.0f && std::fabs(remY) < 1.0f;
+    if (shortMove || !moveUnitSteps(p, remX, remY)) {
         const float prevX = p.x;
         const float prevY = p.y;
         p.x = p.x + remX;

@@ -125,6 +125,39 @@ TEST_F(PhotonTest, WallHitInTheRemainderStepHasItsFullEffect)
     EXPECT_EQ(p.phase, 50.0f);
 }
 
+// At 10 ms a move is one cell long: shorter than a cell on both axes it is a single partial
+// step, exactly a cell along an axis it is one unit step.
+TEST_F(PhotonTest, OneCellMovesAtTenMilliseconds)
+{
+    const struct {
+        const char* name;
+        float x, y, dirX, dirY;
+        bool wall;  // cell (12, 21) solid, facing -x
+        float wantX, wantY, wantAmplitude, wantDirX, wantDirY;
+    } cases[] = {
+        {"diagonal over water", 10.5f, 20.5f, 0.6f, 0.8f, false, 10.5f + 0.6f, 20.5f + 0.8f, 0.99f, 0.6f, 0.8f},
+        {"diagonal into the wall", 11.5f, 20.5f, 0.6f, 0.8f, true, 11.5f, 20.5f, 0.7f * 0.99f, -0.6f, 0.8f},
+        {"diagonal beside the wall", 11.5f, 19.5f, 0.6f, -0.8f, true, 11.5f + 0.6f, 19.5f - 0.8f, 0.99f, 0.6f, -0.8f},
+        {"a whole cell into the wall", 12.5f, 20.5f, 0.0f, 1.0f, true, 12.5f, 20.5f, 0.7f * 0.99f, 0.0f, 1.0f},
+        {"a whole cell back over water", 12.5f, 21.5f, -1.0f, 0.0f, false, 11.5f, 21.5f, 0.99f, -1.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetWaterGrid();
+        if (c.wall)
+            makeSolid(12, 21, -1.0f, 0.0f);
+        Photon& p = photons[0];
+        p = Photon{c.x, c.y, 1.0f, 0.0f, c.dirX, c.dirY};
+        stepPhotons(10);
+        EXPECT_EQ(p.x, c.wantX);
+        EXPECT_EQ(p.y, c.wantY);
+        EXPECT_EQ(p.amplitude, c.wantAmplitude);
+        EXPECT_EQ(p.dirX, c.wantDirX);
+        EXPECT_EQ(p.dirY, c.wantDirY);
+        EXPECT_EQ(p.phase, 50.0f);
+    }
+}
+
 TEST_F(PhotonTest, ReflectionExamples)
 {
     const struct { float nx, nz, dx, dy, wantX, wantY, tolerance; } cases[] = {
