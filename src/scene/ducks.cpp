@@ -36,6 +36,15 @@ float floatHeight(float bob, float base)
     return static_cast<float>(double{kBobAmplitude} * std::sin(double{bob}) + double{base});
 }
 
+void rockDuck(const DuckMotion& m)
+{
+    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltX})), 1.0f, 0.0f, 0.0f);
+    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltY})), 0.0f, 1.0f, 0.0f);
+    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltZ})), 0.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
 void setUpDuckTexture()
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -45,15 +54,6 @@ void setUpDuckTexture()
     glTexImage2D(GL_TEXTURE_2D, 0, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, duckTexture);
     glEnable(GL_TEXTURE_2D);
 }
-
-void rockDuck(const DuckMotion& m)
-{
-    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltX})), 1.0f, 0.0f, 0.0f);
-    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltY})), 0.0f, 1.0f, 0.0f);
-    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltZ})), 0.0f, 0.0f, 1.0f);
-}
-
-}  // namespace
 
 void drawDuck(float level)
 {

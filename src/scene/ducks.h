@@ -12,6 +12,8 @@ struct DuckMotion {
 extern DuckMotion mainDuckMotion;
 extern DuckMotion extraDuckMotion[2];
 
+// Loads the 64 x 64 duck texture from `duckTexture` (clamped, linear) and turns texturing on.
+void setUpDuckTexture();
 // Advances the main duck (three random draws) and draws it floating at `level`.
 void drawDuck(float level);
 // Advances the two small ducks of the second bath (six random draws) and draws them.

@@ -12,7 +12,9 @@
 
 #include "platform/offscreen_gl.h"
 #include "scene/asset_data.h"
+#include "scene/ducks.h"
 #include "scene/mesh.h"
+#include "scene/scene.h"
 #include "util/png_file.h"
 
 namespace {
@@ -99,12 +101,8 @@ int main(int argc, char** argv)
         const float ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         if (item.textured) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexImage2D(GL_TEXTURE_2D, 0, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, kabrinoAsset_duck_texture_rgb);
-            glEnable(GL_TEXTURE_2D);
+            duckTexture = kabrinoAsset_duck_texture_rgb;
+            setUpDuckTexture();
         }
         // A mesh seen from the front and above, from the +x side, and from straight above (the
         // tubs with their feet from just below and from underneath); the duck from its left
