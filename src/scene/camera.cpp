@@ -7,6 +7,7 @@
 
 #include "app/run_state.h"
 #include "show/timeline.h"
+#include "util/sine.h"
 
 float cameraEye[3] = {0.0f, 9.0f, 10.0f};
 float cameraTarget[3] = {0.0f, 7.0f, 0.0f};
@@ -33,9 +34,9 @@ void setupCamera()
 
 void swingCamera()
 {
-    const float t = static_cast<float>(0.5 + static_cast<double>(0.2f) * std::sin(double{cameraSwing}));
-    cameraEye[0] = static_cast<float>(10.0 * std::sin(double{t}));
-    cameraEye[2] = static_cast<float>(10.0 * std::cos(double{t}));
+    const float t = static_cast<float>(0.5 + static_cast<double>(0.2f) * nearestSin(double{cameraSwing}));
+    cameraEye[0] = static_cast<float>(10.0 * nearestSin(double{t}));
+    cameraEye[2] = static_cast<float>(10.0 * nearestCos(double{t}));
 
     // The sum is formed and compared unrounded; only the stored phase is a float.
     double swing = double{cameraSwing} + double{kSwingStep};

@@ -6,6 +6,7 @@
 
 #include "scene/scene.h"
 #include "util/numeric.h"
+#include "util/sine.h"
 
 DuckMotion mainDuckMotion = {};
 DuckMotion extraDuckMotion[2] = {};
@@ -33,14 +34,14 @@ float tiltStep(float angle, float jitter, float step)
 
 float floatHeight(float bob, float base)
 {
-    return static_cast<float>(double{kBobAmplitude} * std::sin(double{bob}) + double{base});
+    return static_cast<float>(double{kBobAmplitude} * nearestSin(double{bob}) + double{base});
 }
 
 void rockDuck(const DuckMotion& m)
 {
-    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltX})), 1.0f, 0.0f, 0.0f);
-    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltY})), 0.0f, 1.0f, 0.0f);
-    glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltZ})), 0.0f, 0.0f, 1.0f);
+    glRotatef(static_cast<float>(kTiltDegrees * nearestSin(double{m.tiltX})), 1.0f, 0.0f, 0.0f);
+    glRotatef(static_cast<float>(kTiltDegrees * nearestSin(double{m.tiltY})), 0.0f, 1.0f, 0.0f);
+    glRotatef(static_cast<float>(kTiltDegrees * nearestSin(double{m.tiltZ})), 0.0f, 0.0f, 1.0f);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/sine.h"
+
 uint32_t randomSeed = 1;
 
 void copyWords(void* destination, const void* source, uint32_t byteCount)
@@ -66,10 +68,10 @@ double degreesToRadians(float degrees)
 
 double sinDeg(float degrees)
 {
-    return std::sin(degreesToRadians(degrees));
+    return nearestSin(degreesToRadians(degrees));
 }
 
 double cosDeg(float degrees)
 {
-    return std::cos(degreesToRadians(degrees));
+    return nearestCos(degreesToRadians(degrees));
 }

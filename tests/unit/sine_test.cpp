@@ -1,0 +1,186 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "util/numeric.h"
+#include "util/sine.h"
+#include "util/sine_tables.h"
+
+namespace {
+
+uint64_t bitsOf(double v)
+{
+    return std::bit_cast<uint64_t>(v);
+}
+
+// Distance in units in the last place between two finite doubles of the same sign.
+uint64_t ulpsApart(double a, double b)
+{
+    const uint64_t x = bitsOf(a);
+    const uint64_t y = bitsOf(b);
+    return x > y ? x - y : y - x;
+}
+
+// Expected values computed with mpmath at 400 bits and rounded to nearest: an oracle
+// independent of this code. Hard cases: the doubles nearest multiples of pi/2 (tiny
+// reduced arguments), the rounding thresholds for tiny x, both sides of the fast path's
+// limit, and huge arguments whose reduction needs hundreds of bits of 2/pi.
+struct Case {
+    double x;
+    double sinX;
+    double cosX;
+};
+
+const Case kCases[] = {
+    {0x1.921fb54442d18p+0, 0x1.0000000000000p+0, 0x1.1a62633145c07p-54},        // ~pi/2
+    {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53, -0x1.0000000000000p+0},       // ~pi
+    {0x1.2d97c7f3321d2p+2, -0x1.0000000000000p+0, -0x1.a79394c9e8a0ap-53},      // ~3pi/2
+    {0x1.921fb54442d18p+2, -0x1.1a62633145c07p-52, 0x1.0000000000000p+0},       // ~2pi
+    {0x1.6a09e667f3bccp-1, 0x1.4c9d367f3eacdp-1, 0x1.853ec7a2cd122p-1},
+    {0x1.8p+0, 0x1.feb7a9b2c6d8bp-1, 0x1.21bd54fc5f9a7p-4},
+    {0x1.fffffp+18, -0x1.4dcf4703b2914p-4, 0x1.fe4c0176ab835p-1},               // fast path
+    {0x1.000001p+19, 0x1.9632c8bded65ep-3, 0x1.f5d40de781697p-1},               // beyond it
+    {0x1.6bcc41e9p+32, -0x1.0f04d8f3a9c5ep-2, 0x1.edbdf5253264fp-1},
+    {0x1.d4f8a2be8p+43, -0x1.99e4222ec5017p-2, -0x1.d531336bfdd04p-1},
+    {0x1.5af1d78b58c40p+72, -0x1.9268d5833a159p-1, 0x1.3c8f80d613cc7p-1},       // 1e22
+    {0x1.0f0cf064dd592p+73, -0x1.b453ab76bf397p-1, 0x1.0be2cef01c8f4p-1},
+    {0x1.6ac5b262ca1ffp+849, 0x1.0000000000000p+0, -0x1.14ae72e6ba22fp-61},     // near an odd k pi/2
+    {0x1.fffffffffffffp+1023, 0x1.452fc98b34e97p-8, -0x1.fffe62ecfab75p-1},     // largest double
+    {0x1.0000000000001p-26, 0x1.0000000000001p-26, 0x1.fffffffffffffp-1},
+    {0x1p-26, 0x1p-26, 0x1.fffffffffffffp-1},
+    {0x1p-27, 0x1p-27, 1.0},
+    {0x1p-1022, 0x1p-1022, 1.0},
+    {0x0.0000000000001p-1022, 0x0.0000000000001p-1022, 1.0},                    // subnormal
+};
+
+TEST(NearestSineTest, TableOfCasesBothSignsAndBothPaths)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << std::hexfloat << "x = " << c.x);
+        EXPECT_EQ(bitsOf(nearestSin(c.x)), bitsOf(c.sinX));
+        EXPECT_EQ(bitsOf(nearestCos(c.x)), bitsOf(c.cosX));
+        EXPECT_EQ(bitsOf(nearestSin(-c.x)), bitsOf(-c.sinX));
+        EXPECT_EQ(bitsOf(nearestCos(-c.x)), bitsOf(c.cosX));
+        EXPECT_EQ(bitsOf(sine_detail::accurate(c.x, false)), bitsOf(c.sinX));
+        EXPECT_EQ(bitsOf(sine_detail::accurate(c.x, true)), bitsOf(c.cosX));
+        // The fast path may decline, but what it returns must be right.
+        double fast = 0.0;
+        if (sine_detail::tryFast(c.x, false, fast)) {
+            EXPECT_EQ(bitsOf(fast), bitsOf(c.sinX));
+        }
+        if (sine_detail::tryFast(c.x, true, fast)) {
+            EXPECT_EQ(bitsOf(fast), bitsOf(c.cosX));
+        }
+    }
+}
+
+TEST(NearestSineTest, ZerosKeepTheirSignAndNonFiniteGivesNan)
+{
+    EXPECT_EQ(bitsOf(nearestSin(0.0)), bitsOf(0.0));
+    EXPECT_EQ(bitsOf(nearestSin(-0.0)), bitsOf(-0.0));
+    EXPECT_EQ(nearestCos(0.0), 1.0);
+    EXPECT_EQ(nearestCos(-0.0), 1.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double x : {inf, -inf, nan}) {
+        EXPECT_TRUE(std::isnan(nearestSin(x)));
+        EXPECT_TRUE(std::isnan(nearestCos(x)));
+    }
+}
+
+// The generated table against the multi-precision path, which does not use it.
+TEST(NearestSineTest, TableNodesAreTheRoundedSinesAndCosines)
+{
+    using namespace sine_tables;
+    for (int i = 0; i < kNodeCount; ++i) {
+        SCOPED_TRACE(i);
+        const Node& n = kNodes[i];
+        const double a = i / 128.0;
+        EXPECT_EQ(bitsOf(n.value[0]), bitsOf(i == 0 ? 0.0 : sine_detail::accurate(a, false)));
+        EXPECT_EQ(bitsOf(n.value[1]), bitsOf(sine_detail::accurate(a, true)));
+        for (int column = 0; column < 2; ++column) {
+            // value + low: the low part is below half an ulp of the value.
+            EXPECT_LE(std::fabs(n.low[column]), 0x1p-53 * n.value[column]);
+            // Heads have at most 26 significant bits; head + rest is value + low to 2^-75.
+            EXPECT_EQ(bitsOf(n.head[column]) & 0x7FFFFFFull, 0u);
+            EXPECT_LE(std::fabs((n.head[column] - n.value[column]) + n.rest[column] - n.low[column]), 0x1p-75);
+        }
+    }
+}
+
+// The fast path against the multi-precision path on random arguments of every size it takes.
+TEST(NearestSineTest, FastPathAgreesWithTheAccuratePath)
+{
+    std::mt19937_64 generator(12);
+    int declined = 0;
+    const int count = 20000;
+    for (int i = 0; i < count; ++i) {
+        const double x = std::ldexp(std::uniform_real_distribution<double>(-1.0, 1.0)(generator),
+                                    static_cast<int>(generator() % 46) - 26);
+        for (bool cosine : {false, true}) {
+            double fast = 0.0;
+            if (!sine_detail::tryFast(x, cosine, fast)) {
+                ++declined;
+                continue;
+            }
+            ASSERT_EQ(bitsOf(fast), bitsOf(sine_detail::accurate(x, cosine)))
+                << std::hexfloat << x << (cosine ? " cos" : " sin");
+        }
+    }
+    // The bound leaves roughly one call in a thousand to the slow path.
+    EXPECT_LT(declined, 2 * count / 100);
+}
+
+// glibc's sin and cos are within a hair of half an ulp but not correctly rounded (about one
+// result in 700 on the show's arguments is the other neighbour). So: the same bits as glibc,
+// or one ulp away with the multi-precision path siding with us.
+void expectNearestAgainstLibm(double x, int& differing)
+{
+    for (bool cosine : {false, true}) {
+        const double ours = cosine ? nearestCos(x) : nearestSin(x);
+        const double libm = cosine ? std::cos(x) : std::sin(x);
+        if (bitsOf(ours) == bitsOf(libm))
+            continue;
+        ++differing;
+        ASSERT_EQ(ulpsApart(ours, libm), 1u) << std::hexfloat << x;
+        ASSERT_EQ(bitsOf(ours), bitsOf(sine_detail::accurate(x, cosine))) << std::hexfloat << x;
+    }
+}
+
+double degreesToRadians(float degrees)
+{
+    return static_cast<double>(degrees) * static_cast<double>(0.0055555557f) * 3.14159;
+}
+
+TEST(NearestSineTest, ShowArgumentsMatchLibmOrAreProvenNearer)
+{
+    int differing = 0;
+    // Every spawn and stream angle (randomFloat(0, 360) takes 32768 values), and every deposit
+    // phase: a spawn phase randomFloat(0, 5), then 50 degrees more a step for 200 steps.
+    for (int32_t r = 0; r < 32768; ++r) {
+        const float angle = static_cast<float>(r * 360.0 * static_cast<double>(3.0518509e-05f));
+        expectNearestAgainstLibm(degreesToRadians(angle), differing);
+        float phase = static_cast<float>(r * 5.0 * static_cast<double>(3.0518509e-05f));
+        for (int step = 0; step < 200; ++step, phase = phase + 50.0f)
+            expectNearestAgainstLibm(degreesToRadians(phase), differing);
+    }
+    // Radians as the ducks and the camera use them: a stride through the floats in [0, 6.3).
+    for (uint32_t bits = 0x30000000u; bits < 0x40C9999Au; bits += 97)
+        expectNearestAgainstLibm(std::bit_cast<float>(bits), differing);
+    // Most agree; a count near the number of calls would mean a broken comparison.
+    EXPECT_LT(differing, 40000);
+}
+
+TEST(NearestSineTest, SinDegAndCosDegUseTheNearestSine)
+{
+    for (float degrees : {0.0f, 30.0f, 45.0f, 90.0f, 123.456f, 359.99f, 8005.0f}) {
+        EXPECT_EQ(bitsOf(sinDeg(degrees)), bitsOf(nearestSin(degreesToRadians(degrees))));
+        EXPECT_EQ(bitsOf(cosDeg(degrees)), bitsOf(nearestCos(degreesToRadians(degrees))));
+    }
+}
+
+}  // namespace
