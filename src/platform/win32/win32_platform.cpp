@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/platform_backend.h"
@@ -12,8 +13,7 @@
 namespace {
 
 constexpr const char* kShaderErrorCaption = "The shader engine says:";
-// Asks the main thread's message loop to post its quit (PostQuitMessage only reaches the
-// calling thread's own queue).
+// Wakes the main thread's message loop for a quit from another thread.
 constexpr UINT kQuitFromOtherThread = WM_APP + 1;
 
 // One message on its way through the window procedure, for a default handling on request.
@@ -121,21 +121,25 @@ public:
     {
         (void)message;
         MSG msg;
-        for (;;) {
+        // The flag as well as WM_QUIT: a message loop of the system's own (while the music
+        // opens, say) may take the WM_QUIT of a quit that came before this loop ran.
+        while (!quitPosted_.load()) {
             const BOOL result = GetMessageA(&msg, nullptr, 0, 0);
             if (result == 0 || result == -1)
                 return result;
-            if (msg.hwnd == nullptr && msg.message == kQuitFromOtherThread) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
+            // A thread message (the render thread's quit) has no window to go to.
+            if (msg.hwnd == nullptr && msg.message == kQuitFromOtherThread)
                 continue;
-            }
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
+        return 0;
     }
 
     void postQuitMessage(int exitCode) override
     {
+        quitPosted_.store(true);
+        // PostQuitMessage reaches the calling thread's own queue only.
         if (GetCurrentThreadId() == mainThread_)
             PostQuitMessage(exitCode);
         else
@@ -217,6 +221,7 @@ private:
     HWND window_ = nullptr;
     WindowProcedure procedure_ = nullptr;
     Dispatch* dispatch_ = nullptr;
+    std::atomic<bool> quitPosted_{false};
     WglContext gl_;
 };
 
