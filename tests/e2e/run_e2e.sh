@@ -71,6 +71,15 @@ window_id() {  # the first top-level window titled exactly $1
 }
 
 found_window() { [ -n "$(window_id "$1")" ]; }
+window_gone() { ! found_window "$1"; }
+
+# The scene on the screen in $window, not black: the floor's tiles, the tub and the water
+# are far from black and of many colours. Leaves the screenshot in shotN.ppm.
+drawn() {
+    stats="$("$xhelper" shot "$window" "$work_dir/shot$1.ppm")" || return 1
+    read -r _ nonblack _ colours <<<"$stats"
+    [ "$nonblack" -ge 50 ] && [ "$colours" -ge 40 ]
+}
 
 demo_running() { kill -0 "$demo_pid" 2>/dev/null; }
 demo_gone() { ! demo_running; }
@@ -141,6 +150,13 @@ answer=Escape
 [ -n "$wine" ] && answer=n
 [ "$case_name" = full_screen ] && answer=Return
 press "$question" "$answer"
+if [ -n "$wine" ]; then
+    # Wine may show the box a moment before it takes keys: answer again while it stays.
+    for ((try = 0; try < 5; try++)); do
+        wait_for 3 window_gone "Full Screen?" && break
+        press "$question" "$answer"
+    done
+fi
 
 if [ "$case_name" = no_gl20 ]; then
     wait_for 20 found_window "kabrino" || fail "no message box about OpenGL"
@@ -154,8 +170,12 @@ fi
 wait_for 20 found_window "kabrino!" || fail "no window titled kabrino!"
 window="$(window_id "kabrino!")"
 # Let the render thread get going before the input arrives.
-sleep 0.5
-[ -n "$wine" ] && sleep 1.5
+if [ -n "$wine" ]; then
+    stats=""
+    wait_for 40 drawn 1 || fail "no scene on the screen: $stats"
+else
+    sleep 0.5
+fi
 demo_running || fail "ended by itself"
 
 case "$case_name" in
@@ -182,13 +202,7 @@ window)
     expect_exit "$exit_seconds" 0
     ;;
 frames)
-    # The scene, drawn: the floor's tiles, the tub and the water are far from black and of
-    # many colours; a second later the camera and the water have moved on.
-    drawn() {
-        stats="$("$xhelper" shot "$window" "$work_dir/shot$1.ppm")" || return 1
-        read -r _ nonblack _ colours <<<"$stats"
-        [ "$nonblack" -ge 50 ] && [ "$colours" -ge 40 ]
-    }
+    # The scene, drawn; a second later the camera and the water have moved on.
     stats=""
     wait_for 20 drawn 1 || fail "no scene on the screen: $stats"
     sleep 1
