@@ -29,7 +29,10 @@ stop() {
         rm -rf "$prefix"
         ;;
     esac
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    # The recorded pid may be stale (a run that never stopped): only if it still is ours.
+    if [ -n "$xvfb" ] && tr '\0' ' ' <"/proc/$xvfb/cmdline" 2>/dev/null | grep -q "timeout 3600 Xvfb"; then
+        kill "$xvfb" 2>/dev/null
+    fi
     rm -rf "$state"
 }
 
