@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything the demo, its tools and its tests need on Debian 12.
+# Installs everything the demo, its tools and its tests need on Debian 12, and the MinGW-w64
+# cross compilers and Wine (/usr/lib/wine/wine64) for the Windows build and its tests.
 # Idempotent and non-interactive; skips apt entirely when nothing is missing.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libfreetype-dev fonts-leckerli-one
   ffmpeg xvfb xdotool x11-utils xauth xfonts-base
   libgl1-mesa-dri libegl-mesa0
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 )
 
 missing=()

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build (with the
-# end-to-end tests under Xvfb) and a build under AddressSanitizer and UndefinedBehaviorSanitizer.
+# end-to-end tests under Xvfb, and the Windows build's checks and Wine runs) and a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer. The Windows exes are cross-built first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
+
+# First, so the normal build's tests find the Windows exes to check and run under Wine.
+echo "== Windows builds (MinGW-w64)"
+bash "$root/scripts/build-windows.sh"
 
 echo "== normal build"
 bash "$root/scripts/build.sh" "$root/build"

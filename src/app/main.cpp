@@ -4,12 +4,12 @@
 #include "app/shell.h"
 #include "gfx/graphics.h"
 #include "gfx/shaders.h"
-#include "platform/sdl_platform.h"
+#include "platform/platform_backend.h"
 #include "scene/scene.h"
 
 int main()
 {
-    const std::unique_ptr<Platform> platform = createSdlPlatform();
+    const std::unique_ptr<Platform> platform = createPlatform();
     shaderErrorReporter = showShaderErrorBox;
     ShellWork work;
     work.buildScene = buildScene;

@@ -29,6 +29,7 @@ WindowRequest windowRequest(int width, int height, bool fullScreen)
     request.width = width;
     request.height = height;
     request.fullScreen = fullScreen;
+    request.procedure = windowProc;
     return request;
 }
 
@@ -118,7 +119,6 @@ bool setUpDisplay(Platform& platform, std::string& error)
 
 int32_t windowProc(Platform& platform, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    (void)lParam;
     switch (message) {
     case kWmDestroy:
         quit(platform);
@@ -138,8 +138,8 @@ int32_t windowProc(Platform& platform, uint32_t message, uintptr_t wParam, intpt
         quit(platform);
         return 0;
     default:
-        // The platform has already done whatever the system does for the rest.
-        return 0;
+        // Whatever the system does with the rest.
+        return static_cast<int32_t>(platform.defaultWindowProc(message, wParam, lParam));
     }
 }
 

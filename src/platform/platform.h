@@ -1,6 +1,7 @@
 // What the shell needs from the system: message boxes, display modes, the one window, the
 // cursor, a millisecond clock and sleep, a GL context, and the window messages. Plain C++:
-// the SDL implementation lives in sdl_platform.cpp, tests script their own.
+// the build picks one implementation (SDL in sdl_platform.cpp, Win32 in win32/), tests
+// script their own.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,12 @@ struct DisplayModeInfo {
     uint32_t height = 0;
 };
 
+class Platform;
+
+// The window's procedure: a message and its parameters in, the message's result out.
+using WindowProcedure = int32_t (*)(Platform& platform, uint32_t message, uintptr_t wParam,
+                                    intptr_t lParam);
+
 struct WindowRequest {
     const char* className = "";
     const char* title = "";
@@ -66,6 +73,9 @@ struct WindowRequest {
     int width = 0;
     int height = 0;
     bool fullScreen = false;  // in the mode of the last successful changeDisplayMode
+    // Called by a system that dispatches messages to windows itself (Win32), for every
+    // message of this window, sent or posted.
+    WindowProcedure procedure = nullptr;
 };
 
 class Platform {
@@ -102,8 +112,19 @@ public:
     // Entry points of the current context by name (valid on any thread holding it).
     virtual GlProcLoader glProcLoader() = 0;
 
-    // The next window message: > 0 with a message, 0 once a quit was posted, -1 on error.
+    // The next window message for the caller to hand to the window procedure: > 0 with a
+    // message, 0 once a quit was posted, -1 on error. A system that dispatches messages to
+    // the window's own procedure (Win32) does so in here and returns only 0 or -1.
     virtual int getMessage(WindowMessage& message) = 0;
+    // What the system does with a message the window procedure leaves to it (Win32's
+    // DefWindowProcA); nothing where the platform has already done it, as SDL has.
+    virtual intptr_t defaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
+    {
+        (void)message;
+        (void)wParam;
+        (void)lParam;
+        return 0;
+    }
     // Ends the message loop after the messages already queued; callable from any thread.
     virtual void postQuitMessage(int exitCode) = 0;
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_platform.h"
+#include "platform/platform_backend.h"
 
 #include <atomic>
 #include <chrono>
@@ -321,7 +321,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform()
+std::unique_ptr<Platform> createPlatform()
 {
     return std::make_unique<SdlPlatform>();
 }

@@ -1,6 +1,7 @@
 #include "scene/room.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>  // GL_BGRA is OpenGL 1.2: Windows' own gl.h stops at 1.1
 
 #include <initializer_list>
 

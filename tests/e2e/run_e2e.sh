@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # One end-to-end case of the demo: run_e2e.sh KABRINO XHELPER CASE
 # Starts its own Xvfb, answers the start-up question, checks the window and what ends it.
+# A KABRINO ending in .exe is the Windows build, run under 64-bit Wine on the display and in
+# the prefix of the session in $KABRINO_WINE_SESSION (tests/windows/wine_session.sh).
 set -uo pipefail
 kabrino="$1"
 xhelper="$2"
 case_name="$3"
+
+wine=""
+case "$kabrino" in
+*.exe) wine=/usr/lib/wine/wine64 ;;
+esac
+test_dir="$(pwd)"
 
 xvfb_pid=""
 demo_pid=""
@@ -12,7 +20,13 @@ work_dir="$(mktemp -d /tmp/kabrino_e2e.XXXXXX)"
 
 cleanup() {
     # Only what this script started, by process id.
-    [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+    if [ -n "$demo_pid" ]; then
+        kill "$demo_pid" 2>/dev/null
+        # Wine may outlast a polite request.
+        for ((i = 0; i < 50; i++)); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$demo_pid" 2>/dev/null
+        wait "$demo_pid" 2>/dev/null
+    fi
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work_dir"
@@ -22,6 +36,10 @@ trap cleanup EXIT
 fail() {
     echo "FAIL ($case_name): $*" >&2
     [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:" >&2; cat "$work_dir/stderr" >&2; }
+    if [ -n "$wine" ]; then
+        echo "--- demo $(kill -0 "${demo_pid:-0}" 2>/dev/null && echo running || echo gone); windows:" >&2
+        xwininfo -root -tree 2>&1 | grep -v "has no name" >&2
+    fi
     exit 1
 }
 
@@ -53,6 +71,15 @@ window_id() {  # the first top-level window titled exactly $1
 }
 
 found_window() { [ -n "$(window_id "$1")" ]; }
+window_gone() { ! found_window "$1"; }
+
+# The scene on the screen in $window, not black: the floor's tiles, the tub and the water
+# are far from black and of many colours. Leaves the screenshot in shotN.ppm.
+drawn() {
+    stats="$("$xhelper" shot "$window" "$work_dir/shot$1.ppm")" || return 1
+    read -r _ nonblack _ colours <<<"$stats"
+    [ "$nonblack" -ge 50 ] && [ "$colours" -ge 40 ]
+}
 
 demo_running() { kill -0 "$demo_pid" 2>/dev/null; }
 demo_gone() { ! demo_running; }
@@ -66,6 +93,27 @@ expect_exit() {
     [ "$code" -eq "$2" ] || fail "exit code $code, expected $2"
 }
 
+# Keys as a user types them: under Wine through the X server's input (with the pointer in
+# the window it goes to), as Wine takes no keys sent to a window from outside.
+press() {  # WINDOW KEY...
+    local window="$1"; shift
+    if [ -n "$wine" ]; then
+        xdotool mousemove --window "$window" 20 20
+        xdotool key "$@"
+    else
+        xdotool key --window "$window" "$@"
+    fi
+}
+
+if [ -n "$wine" ]; then
+    [ -f "$kabrino" ] || fail "no $kabrino: build it with bash scripts/build-windows.sh"
+    session="${KABRINO_WINE_SESSION:-}"
+    [ -f "$session/prefix" ] || fail "no Wine session in '$session' (tests/windows/wine_session.sh start)"
+    WINEPREFIX="$(cat "$session/prefix")"
+    DISPLAY=":$(cat "$session/display")"
+    export WINEPREFIX DISPLAY WINEDEBUG=-all
+fi
+
 if [ "$case_name" = no_display ]; then
     (cd "$work_dir" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy \
         timeout 20 "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr")
@@ -76,24 +124,58 @@ if [ "$case_name" = no_display ]; then
     exit 0
 fi
 
-start_xvfb
+[ -n "$wine" ] || start_xvfb
 # SDL marks the window borderless only through an atom that exists already.
 "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
 
 cd "$work_dir"
-SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+if [ -n "$wine" ]; then
+    # Mesa's override takes OpenGL 2.0 away from the driver Wine uses.
+    [ "$case_name" = no_gl20 ] && export MESA_GL_VERSION_OVERRIDE=1.4
+    "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    # Wine may have to start its services first, and takes a moment to end a process.
+    start_seconds=60
+    exit_seconds=5
+else
+    SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    start_seconds=10
+    exit_seconds=1
+fi
 demo_pid=$!
 
-wait_for 10 found_window "Full Screen?" || fail "no start-up question"
+wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
 question="$(window_id "Full Screen?")"
 answer=Escape
+# Windows' Yes/No box has no Escape: N is its No.
+[ -n "$wine" ] && answer=n
 [ "$case_name" = full_screen ] && answer=Return
-xdotool key --window "$question" "$answer"
+press "$question" "$answer"
+if [ -n "$wine" ]; then
+    # Wine may show the box a moment before it takes keys: answer again while it stays.
+    for ((try = 0; try < 5; try++)); do
+        wait_for 3 window_gone "Full Screen?" && break
+        press "$question" "$answer"
+    done
+fi
 
-wait_for 10 found_window "kabrino!" || fail "no window titled kabrino!"
+if [ "$case_name" = no_gl20 ]; then
+    wait_for 20 found_window "kabrino" || fail "no message box about OpenGL"
+    grep -q "OpenGL 2.0 is needed" "$work_dir/stderr" || fail "no clear message on standard error"
+    press "$(window_id "kabrino")" Return
+    expect_exit 10 1
+    echo "PASS ($case_name)"
+    exit 0
+fi
+
+wait_for 20 found_window "kabrino!" || fail "no window titled kabrino!"
 window="$(window_id "kabrino!")"
 # Let the render thread get going before the input arrives.
-sleep 0.5
+if [ -n "$wine" ]; then
+    stats=""
+    wait_for 40 drawn 1 || fail "no scene on the screen: $stats"
+else
+    sleep 0.5
+fi
 demo_running || fail "ended by itself"
 
 case "$case_name" in
@@ -106,37 +188,60 @@ window)
     echo "$info" | grep -q "Map State: IsViewable" || fail "not shown: $info"
     props="$(xprop -id "$window")"
     echo "$props" | grep -q '^WM_NAME(STRING) = "kabrino!"$' || fail "title: $props"
-    # Motif hints: flags, functions, decorations (0: no border, no title bar).
-    echo "$props" | grep -Eq '^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0, 0x0' ||
-        fail "not borderless: $props"
+    # Motif hints: flags, functions, decorations (0: no border, no title bar); Wine also
+    # sets the functions.
+    if [ -n "$wine" ]; then
+        echo "$props" | grep -Eq '^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x3, 0x[0-9a-f]+, 0x0' ||
+            fail "not borderless: $props"
+    else
+        echo "$props" | grep -Eq '^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0, 0x0' ||
+            fail "not borderless: $props"
+    fi
     echo "$props" | grep -q '_NET_WM_STATE_ABOVE' || fail "not always on top: $props"
-    xdotool key --window "$window" Escape
-    expect_exit 1 0
+    press "$window" Escape
+    expect_exit "$exit_seconds" 0
+    ;;
+frames)
+    # The scene, drawn; a second later the camera and the water have moved on.
+    stats=""
+    wait_for 20 drawn 1 || fail "no scene on the screen: $stats"
+    sleep 1
+    drawn 2 || fail "no scene on the screen a second later: $stats"
+    cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$(basename "$kabrino").ppm"
+    cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm" && fail "the picture stood still"
+    # No sound device here: the media commands fail, once said, and the show goes on.
+    [ -z "$wine" ] || grep -q "rubberduckie.mp3: .*the show runs silent" "$work_dir/stderr" ||
+        fail "no word that the show runs silent"
+    demo_running || fail "ended by itself"
+    press "$window" Escape
+    expect_exit "$exit_seconds" 0
     ;;
 escape|full_screen)
-    xdotool key --window "$window" Escape
-    expect_exit 1 0
+    press "$window" Escape
+    expect_exit "$exit_seconds" 0
+    # The display mode is the desktop's again.
+    xwininfo -root | grep -q "geometry 1920x1080" || fail "display left at $(xwininfo -root | grep geometry)"
     ;;
 f2)
-    xdotool key --window "$window" F2
-    expect_exit 1 0
+    press "$window" F2
+    expect_exit "$exit_seconds" 0
     ;;
 left_click)
     xdotool mousemove 400 300 click 1
-    expect_exit 1 0
+    expect_exit "$exit_seconds" 0
     ;;
 close)
     "$xhelper" close "$window" || fail "xhelper close"
-    expect_exit 1 0
+    expect_exit "$exit_seconds" 0
     ;;
 other_input)
-    xdotool key --window "$window" a space Return F1 F3
+    press "$window" a space Return F1 F3
     xdotool mousemove 400 300 click 3
     xdotool click 2
     sleep 1
     demo_running || fail "another key or a right or middle click ended it"
-    xdotool key --window "$window" Escape
-    expect_exit 1 0
+    press "$window" Escape
+    expect_exit "$exit_seconds" 0
     ;;
 *)
     fail "unknown case"

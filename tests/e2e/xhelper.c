@@ -1,12 +1,17 @@
 /* Small X requests the end-to-end tests need and no command-line tool makes:
  *   xhelper close WINDOW   asks the window to close, as a window manager's close button does
  *   xhelper atom NAME      makes sure the atom exists (SDL only sets hints whose atom does)
+ *   xhelper shot WINDOW FILE
+ *                          writes what the screen shows of the window as a binary PPM and
+ *                          prints "nonblack PERCENT colours N": the share of pixels that are
+ *                          not black and the number of 4-bit-per-channel colours among them
  */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 static int closeWindow(Display* display, Window window)
 {
@@ -24,10 +29,62 @@ static int closeWindow(Display* display, Window window)
     return 0;
 }
 
+/* The screen's pixels in the window's rectangle, so whatever draws into it (GL included)
+ * is seen as a user would see it. */
+static int shootWindow(Display* display, Window window, const char* path)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 1;
+    Window root = DefaultRootWindow(display);
+    int x = 0;
+    int y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    const int width = attributes.width;
+    const int height = attributes.height;
+    XImage* image = XGetImage(display, root, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+    if (image == NULL)
+        return 1;
+    FILE* file = fopen(path, "wb");
+    if (file == NULL) {
+        XDestroyImage(image);
+        return 1;
+    }
+    fprintf(file, "P6\n%d %d\n255\n", width, height);
+    static unsigned char seen[4096];
+    memset(seen, 0, sizeof seen);
+    long nonBlack = 0;
+    int colours = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            const unsigned char rgb[3] = {
+                (unsigned char)((pixel & image->red_mask) >> 16),
+                (unsigned char)((pixel & image->green_mask) >> 8),
+                (unsigned char)(pixel & image->blue_mask),
+            };
+            fwrite(rgb, 1, 3, file);
+            if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0)
+                continue;
+            ++nonBlack;
+            const int bucket = (rgb[0] >> 4) << 8 | (rgb[1] >> 4) << 4 | rgb[2] >> 4;
+            if (!seen[bucket]) {
+                seen[bucket] = 1;
+                ++colours;
+            }
+        }
+    }
+    const int failed = fclose(file) != 0;
+    XDestroyImage(image);
+    printf("nonblack %ld colours %d\n", nonBlack * 100 / ((long)width * height), colours);
+    return failed;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s close WINDOW | atom NAME\n", argv[0]);
+    if (argc != 3 && !(argc == 4 && strcmp(argv[1], "shot") == 0)) {
+        fprintf(stderr, "usage: %s close WINDOW | atom NAME | shot WINDOW FILE\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -38,6 +95,8 @@ int main(int argc, char** argv)
     int result = 2;
     if (strcmp(argv[1], "close") == 0) {
         result = closeWindow(display, (Window)strtoul(argv[2], NULL, 0));
+    } else if (strcmp(argv[1], "shot") == 0) {
+        result = shootWindow(display, (Window)strtoul(argv[2], NULL, 0), argv[3]);
     } else if (strcmp(argv[1], "atom") == 0) {
         XInternAtom(display, argv[2], False);
         XSync(display, False);

@@ -141,6 +141,8 @@ TEST_P(DisplayPaths, WindowModeAndAspect)
     EXPECT_EQ(w.fullScreen, c.fullScreen);
     EXPECT_STREQ(w.title, "kabrino!");
     EXPECT_STREQ(w.className, "KABRINO");
+    // A system that dispatches messages itself hands them to the shell's procedure.
+    EXPECT_EQ(w.procedure, &windowProc);
 
     EXPECT_EQ(aspectRatio, c.aspect);
     const auto calls = platform.callsSnapshot();
@@ -257,6 +259,35 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"middle_click", kWmMiddleButtonDown, 0, 0, false},
                       MessageCase{"mouse_move", kWmMouseMove, 0, 0, false}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+// A platform whose system has a default handling of its own (as Win32's DefWindowProcA).
+class DefaultingPlatform : public ScriptedPlatform {
+public:
+    std::vector<uint32_t> defaulted;
+    intptr_t defaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override
+    {
+        defaulted.push_back(message);
+        return static_cast<intptr_t>(message + wParam) + lParam;
+    }
+};
+
+TEST_F(ShellTest, MessagesOutsideTheTableGetTheSystemsDefaultAndItsResult)
+{
+    DefaultingPlatform system;
+    const uint32_t kWmNcHitTest = 0x0084;
+    EXPECT_EQ(windowProc(system, kWmNcHitTest, 0, 0x00640032), static_cast<int32_t>(0x84 + 0x00640032));
+    EXPECT_EQ(windowProc(system, kWmMouseMove, 5, 7), static_cast<int32_t>(kWmMouseMove + 12));
+    EXPECT_EQ(windowProc(system, kWmRightButtonDown, 0, 0), static_cast<int32_t>(kWmRightButtonDown));
+    EXPECT_EQ(system.defaulted, (std::vector<uint32_t>{kWmNcHitTest, kWmMouseMove, kWmRightButtonDown}));
+
+    // The table's own messages, other keys included, never reach it.
+    system.defaulted.clear();
+    for (const WindowMessage& m : {message(kWmPaint), message(kWmEraseBackground), message(kWmTimer),
+                                   message(kWmKeyDown, 'A'), message(kWmKeyDown, kVkEscape),
+                                   message(kWmLeftButtonDown), message(kWmDestroy)})
+        windowProc(system, m.message, m.wParam, m.lParam);
+    EXPECT_TRUE(system.defaulted.empty());
+}
 
 // --- the render thread ---
 

@@ -1,12 +1,12 @@
-// The platform of the real program: SDL2 video, events, message boxes and GL, and the
-// media command interpreter.
+// The platform the build picked: SDL (sdl_platform.cpp) or Win32 (win32/). Each backend
+// defines both.
 #pragma once
 
 #include <memory>
 
 #include "platform/platform.h"
 
-std::unique_ptr<Platform> createSdlPlatform();
+std::unique_ptr<Platform> createPlatform();
 
 // Shows a failed shader compile's log in a message box (set as shaderErrorReporter).
 void showShaderErrorBox(const char* log);

@@ -1,0 +1,240 @@
+// The platform on Windows: USER for the window, its messages, display modes, message boxes
+// and the cursor; WGL for the GL context; WinMM for the clock, the timer period and sound.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/platform_backend.h"
+#include "platform/win32/mci_media.h"
+#include "platform/win32/wgl_context.h"
+
+namespace {
+
+constexpr const char* kShaderErrorCaption = "The shader engine says:";
+// Wakes the main thread's message loop for a quit from another thread.
+constexpr UINT kQuitFromOtherThread = WM_APP + 1;
+
+// One message on its way through the window procedure, for a default handling on request.
+struct Dispatch {
+    HWND window;
+    bool defaulted;
+    LRESULT defaultResult;
+};
+
+class Win32Platform final : public Platform {
+public:
+    ~Win32Platform() override { close(); }
+
+    bool open(std::string& error) override
+    {
+        instance_ = GetModuleHandleA(nullptr);
+        mainThread_ = GetCurrentThreadId();
+        WNDCLASSA windowClass{};
+        // Its own device context: the render thread keeps one for the window's whole life.
+        windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = windowProcedure;
+        windowClass.hInstance = instance_;
+        windowClass.lpszClassName = kClassName;
+        if (RegisterClassA(&windowClass) == 0) {
+            error = "no window class: " + lastErrorText();
+            return false;
+        }
+        classRegistered_ = true;
+        timeBeginPeriod(1);
+        timerPeriodSet_ = true;
+        return true;
+    }
+
+    int messageBox(const char* text, const char* caption, int buttons) override
+    {
+        return MessageBoxA(nullptr, text, caption, static_cast<UINT>(buttons));
+    }
+
+    bool changeDisplayMode(const DisplayModeRequest& request) override
+    {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmPelsWidth = request.width;
+        mode.dmPelsHeight = request.height;
+        mode.dmBitsPerPel = request.bitsPerPixel;
+        mode.dmDisplayFrequency = request.refreshRate;
+        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+        return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+    }
+
+    bool enumDisplayMode(uint32_t index, DisplayModeInfo& info) override
+    {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        if (!EnumDisplaySettingsA(nullptr, index, &mode))
+            return false;
+        info.width = mode.dmPelsWidth;
+        info.height = mode.dmPelsHeight;
+        return true;
+    }
+
+    // Back to the mode stored in the system; also when nothing was changed.
+    void restoreDisplayMode() override { ChangeDisplaySettingsA(nullptr, 0); }
+
+    bool createWindow(const WindowRequest& request, std::string& error) override
+    {
+        destroyWindow();
+        procedure_ = request.procedure;
+        RECT rect{0, 0, request.width, request.height};
+        AdjustWindowRectEx(&rect, kStyle, FALSE, kExtendedStyle);
+        window_ = CreateWindowExA(kExtendedStyle, kClassName, request.title, kStyle, request.x,
+                                  request.y, rect.right - rect.left, rect.bottom - rect.top,
+                                  nullptr, nullptr, instance_, this);
+        if (window_ == nullptr) {
+            error = "no window: " + lastErrorText();
+            procedure_ = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void showWindow() override
+    {
+        if (window_ == nullptr)
+            return;
+        ShowWindow(window_, SW_SHOWNORMAL);
+        ShowWindow(window_, SW_RESTORE);
+        UpdateWindow(window_);
+    }
+
+    // A counter on Windows: each false needs its own true.
+    void showCursor(bool visible) override { ShowCursor(visible ? TRUE : FALSE); }
+
+    uint32_t tickCount() override { return timeGetTime(); }
+    void sleepMs(uint32_t milliseconds) override { Sleep(milliseconds); }
+
+    bool createGlContext(std::string& error) override { return gl_.create(window_, error); }
+    void makeCurrent() override { gl_.makeCurrent(); }
+    void swapBuffers() override { gl_.swapBuffers(); }
+    void setSwapInterval(int interval) override { gl_.setSwapInterval(interval); }
+    void destroyGlContext() override { gl_.destroy(); }
+    GlProcLoader glProcLoader() override { return WglContext::procAddress; }
+
+    int getMessage(WindowMessage& message) override
+    {
+        (void)message;
+        MSG msg;
+        // The flag as well as WM_QUIT: a message loop of the system's own (while the music
+        // opens, say) may take the WM_QUIT of a quit that came before this loop ran.
+        while (!quitPosted_.load()) {
+            const BOOL result = GetMessageA(&msg, nullptr, 0, 0);
+            if (result == 0 || result == -1)
+                return result;
+            // A thread message (the render thread's quit) has no window to go to.
+            if (msg.hwnd == nullptr && msg.message == kQuitFromOtherThread)
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        return 0;
+    }
+
+    void postQuitMessage(int exitCode) override
+    {
+        quitPosted_.store(true);
+        // PostQuitMessage reaches the calling thread's own queue only.
+        if (GetCurrentThreadId() == mainThread_)
+            PostQuitMessage(exitCode);
+        else
+            PostThreadMessageA(mainThread_, kQuitFromOtherThread, static_cast<WPARAM>(exitCode), 0);
+    }
+
+    intptr_t defaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override
+    {
+        if (dispatch_ == nullptr)
+            return 0;
+        dispatch_->defaulted = true;
+        dispatch_->defaultResult = DefWindowProcA(dispatch_->window, message, wParam, lParam);
+        return dispatch_->defaultResult;
+    }
+
+    MediaCommandHandler mediaCommandHandler() override { return mciMediaCommand; }
+
+private:
+    static constexpr const char* kClassName = "KABRINO";
+    static constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE;
+    static constexpr DWORD kExtendedStyle = WS_EX_TOPMOST;
+
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            SetWindowLongPtrA(window, GWLP_USERDATA,
+                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self == nullptr || self->procedure_ == nullptr)
+            return DefWindowProcA(window, message, wParam, lParam);
+        return self->handle(window, message, wParam, lParam);
+    }
+
+    LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        // Closing destroys the window only once the render thread is done with it: the
+        // shell hears of it as the window's end, and the window goes in close().
+        if (message == WM_CLOSE)
+            message = WM_DESTROY;
+        Dispatch dispatch{window, false, 0};
+        Dispatch* outer = dispatch_;
+        dispatch_ = &dispatch;
+        const int32_t result = procedure_(*this, message, wParam, lParam);
+        dispatch_ = outer;
+        // Nothing paints the window but the frames; an update region left in place would
+        // bring WM_PAINT back at once, forever.
+        if (message == WM_PAINT)
+            ValidateRect(window, nullptr);
+        return dispatch.defaulted ? dispatch.defaultResult : result;
+    }
+
+    void destroyWindow()
+    {
+        // Its last messages are no longer the shell's business.
+        procedure_ = nullptr;
+        if (window_ != nullptr)
+            DestroyWindow(window_);
+        window_ = nullptr;
+    }
+
+    void close()
+    {
+        closeMciMedia();
+        destroyWindow();
+        if (timerPeriodSet_)
+            timeEndPeriod(1);
+        timerPeriodSet_ = false;
+        if (classRegistered_)
+            UnregisterClassA(kClassName, instance_);
+        classRegistered_ = false;
+    }
+
+    HINSTANCE instance_ = nullptr;
+    DWORD mainThread_ = 0;
+    bool classRegistered_ = false;
+    bool timerPeriodSet_ = false;
+    HWND window_ = nullptr;
+    WindowProcedure procedure_ = nullptr;
+    Dispatch* dispatch_ = nullptr;
+    std::atomic<bool> quitPosted_{false};
+    WglContext gl_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> createPlatform()
+{
+    return std::make_unique<Win32Platform>();
+}
+
+void showShaderErrorBox(const char* log)
+{
+    OutputDebugStringA(log);
+    OutputDebugStringA("\n");
+    MessageBoxA(nullptr, log, kShaderErrorCaption, MB_OK);
+}

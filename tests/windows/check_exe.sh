@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Checks a cross-built kabrino.exe without running it: check_exe.sh EXE FORMAT DLL...
+# FORMAT is objdump's name for the object format (pei-x86-64, pei-i386); the DLLs are
+# exactly those it may import (any case), so a runtime left dynamic (libstdc++, libgcc,
+# winpthread) or a stray dependency shows up.
+set -uo pipefail
+exe="$1"
+format="$2"
+shift 2
+
+fail() {
+    echo "FAIL ($(basename "$(dirname "$exe")")): $*" >&2
+    exit 1
+}
+
+[ -f "$exe" ] || fail "no $exe: build it with bash scripts/build-windows.sh"
+objdump=x86_64-w64-mingw32-objdump
+[ "$format" = pei-i386 ] && objdump=i686-w64-mingw32-objdump
+headers="$("$objdump" -p "$exe")" || fail "$objdump cannot read $exe"
+
+grep -Eq "file format ${format}([[:space:]]|$)" <<<"$headers" ||
+    fail "not $format: $(echo "$headers" | grep 'file format')"
+magic=020b  # PE32+
+[ "$format" = pei-i386 ] && magic=010b  # PE32
+grep -Eq "^Magic[[:space:]]+$magic" <<<"$headers" || fail "optional header is not $magic"
+grep -Eq "^Subsystem[[:space:]]+00000002" <<<"$headers" || fail "not a GUI program"
+
+imports="$(echo "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')"
+expected="$(printf '%s\n' "$@" | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')"
+[ "$imports" = "$expected" ] || fail "imports [${imports% }], expected [${expected% }]"
+echo "PASS: $format, imports ${imports% }, $(stat -c %s "$exe") bytes"
