@@ -3,14 +3,12 @@
 #include "app/frame_step.h"
 #include "app/shell.h"
 #include "gfx/graphics.h"
-#include "gfx/shaders.h"
 #include "platform/sdl_platform.h"
 #include "scene/scene.h"
 
 int main()
 {
     const std::unique_ptr<Platform> platform = createSdlPlatform();
-    shaderErrorReporter = showShaderErrorBox;
     ShellWork work;
     work.buildScene = buildScene;
     work.initGraphics = initGraphics;

@@ -7,6 +7,3 @@
 #include "platform/platform.h"
 
 std::unique_ptr<Platform> createSdlPlatform();
-
-// Shows a failed shader compile's log in a message box (set as shaderErrorReporter).
-void showShaderErrorBox(const char* log);
