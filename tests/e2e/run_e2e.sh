@@ -81,14 +81,34 @@ start_xvfb
 "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
 
 cd "$work_dir"
-SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
-demo_pid=$!
 
-wait_for 10 found_window "Full Screen?" || fail "no start-up question"
-question="$(window_id "Full Screen?")"
+# Starts the demo and answers its question ($1: Escape = windowed, Return = full screen).
+start_demo() {
+    SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    demo_pid=$!
+    wait_for 10 found_window "Full Screen?" || fail "no start-up question"
+    xdotool key --window "$(window_id "Full Screen?")" "$1"
+}
+
+dumped_shaders() { [ "$(ls "$work_dir/dump" 2>/dev/null | wc -l)" -ge 3 ]; }
+
+if [ "$case_name" = shader_report ]; then
+    # A driver that rejects the shaders: Mesa writes out the texts it is given, and reads
+    # replacements named the same way; broken ones make every compile fail.
+    mkdir -p "$work_dir/dump" "$work_dir/read"
+    MESA_SHADER_DUMP_PATH="$work_dir/dump" start_demo Escape
+    wait_for 20 dumped_shaders || fail "Mesa wrote out no shader texts"
+    xdotool key --window "$(window_id "kabrino!")" Escape
+    expect_exit 10 0
+    for text in "$work_dir"/dump/*; do
+        echo "void main() { not a shader; }" >"$work_dir/read/$(basename "$text")"
+    done
+    export MESA_SHADER_READ_PATH="$work_dir/read"
+fi
+
 answer=Escape
 [ "$case_name" = full_screen ] && answer=Return
-xdotool key --window "$question" "$answer"
+start_demo "$answer"
 
 wait_for 10 found_window "kabrino!" || fail "no window titled kabrino!"
 window="$(window_id "kabrino!")"
@@ -128,6 +148,15 @@ left_click)
 close)
     "$xhelper" close "$window" || fail "xhelper close"
     expect_exit 1 0
+    ;;
+shader_report)
+    # The user leaves the report open and presses Esc in the demo's window: the program ends
+    # at once, its report with it.
+    wait_for 20 found_window "The shader engine says:" || fail "no shader report"
+    xdotool key --window "$window" Escape
+    expect_exit 2 0
+    found_window "The shader engine says:" && fail "a shader report outlived the program"
+    grep -q "error" "$work_dir/stderr" || fail "no compile log on standard error"
     ;;
 other_input)
     xdotool key --window "$window" a space Return F1 F3
