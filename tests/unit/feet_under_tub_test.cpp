@@ -1,6 +1,6 @@
-// Each bath's feet as drawn (lowered 0.05 into the floor) stay under their tub: no foot vertex
-// stands above the lowest tub surface over it, or the foot shows through into the water; and
-// every foot still reaches up to just under the tub it carries.
+// Each bath's feet as drawn (lowered 0.05 into the floor) stay under their tub: no foot vertex,
+// and no point of a foot's faces, stands above the lowest tub surface over it, or the foot
+// shows through into the water; and every foot still reaches up to just under its tub.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,27 +83,49 @@ struct BathCase {
 
 class FeetUnderTub : public ::testing::TestWithParam<BathCase> {};
 
-TEST_P(FeetUnderTub, NoFootVertexAboveTheTubAndEveryFootSeatedJustBelowIt)
+TEST_P(FeetUnderTub, NoFootVertexOrFaceAboveTheTubAndEveryFootSeatedJustBelowIt)
 {
     const Mesh& bath = *buildMesh(GetParam().bath);
     const Mesh& feet = *buildMesh(GetParam().feet);
     int pieces = 0;
     const std::vector<int> piece = pieceOfEachVertex(feet, pieces);
-    std::vector<double> smallestGap(pieces, 1e9);  // per foot: tub surface minus vertex, at its closest
+    std::vector<double> smallestGap(pieces, 1e9);  // per foot: tub surface minus foot, at its closest
 
+    // Height of a point of foot f as drawn against the tub over it.
     int under = 0;
+    auto check = [&](int f, double x, double y, double z, const char* what, int index) {
+        const std::optional<double> surface = lowestSurfaceOver(bath, x, z);
+        if (!surface)
+            return;  // nothing of the tub over this point: a paw beside it
+        ++under;
+        const double drawnY = y - kFeetSink;
+        EXPECT_LT(drawnY, *surface) << what << " " << index << " at (" << x << ", " << drawnY << ", " << z
+                                    << ") stands " << drawnY - *surface << " above the tub";
+        smallestGap[f] = std::min(smallestGap[f], *surface - drawnY);
+    };
     for (int v = 0; v < feet.vertexCount; ++v) {
         const float* p = feet.vertices[v];
-        const std::optional<double> surface = lowestSurfaceOver(bath, p[0], p[2]);
-        if (!surface)
-            continue;  // nothing of the tub over this point: a paw beside it
-        ++under;
-        const double drawnY = static_cast<double>(p[1]) - kFeetSink;
-        EXPECT_LT(drawnY, *surface) << "foot vertex " << v << " at (" << p[0] << ", " << drawnY << ", " << p[2]
-                                    << ") stands " << drawnY - *surface << " above the tub";
-        smallestGap[piece[v]] = std::min(smallestGap[piece[v]], *surface - drawnY);
+        check(piece[v], p[0], p[1], p[2], "foot vertex", v);
     }
-    EXPECT_GT(under, feet.vertexCount / 2);
+    // Faces bulge above their corners where the tub curves over them: points across each
+    // quad, whichever diagonal it is drawn with.
+    constexpr int kSteps = 4;
+    const int kSplits[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
+    for (int q = 0; q < feet.quadCount; ++q)
+        for (const auto& t : kSplits) {
+            const float* a = feet.vertices[feet.quads[q].vertex[t[0]]];
+            const float* b = feet.vertices[feet.quads[q].vertex[t[1]]];
+            const float* c = feet.vertices[feet.quads[q].vertex[t[2]]];
+            for (int i = 1; i < kSteps; ++i)
+                for (int j = 1; i + j < kSteps; ++j) {
+                    const double u = static_cast<double>(i) / kSteps, w = static_cast<double>(j) / kSteps;
+                    double p[3];
+                    for (int k = 0; k < 3; ++k)
+                        p[k] = a[k] + u * (b[k] - a[k]) + w * (c[k] - a[k]);
+                    check(piece[feet.quads[q].vertex[0]], p[0], p[1], p[2], "face point of quad", q);
+                }
+        }
+    EXPECT_GT(under, feet.vertexCount);
     for (int f = 0; f < pieces; ++f)
         EXPECT_LT(smallestGap[f], kSeatedWithin) << "foot " << f << " does not reach up to its tub";
 }

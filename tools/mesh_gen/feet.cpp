@@ -62,14 +62,41 @@ double seatHeight(const Tub& tub, double x, double z)
     return under - kClearance + kDrawnSink;
 }
 
-// Height of each point of the top ring: seated under the tub.
-std::vector<double> topHeights(const Tub& tub, Vec3 top, double phase)
+// How far the crown, the flat fan of quads over the top ring (see addFlatCap), reaches above
+// the seat anywhere on its faces: under a foot's top the tub curves up, so a fan over points
+// seated one by one bulges into the tub between them.
+double crownBulge(const Tub& tub, const std::vector<Vec3>& ring)
 {
-    std::vector<double> heights;
-    for (int j = 0; j < kAround; ++j) {
-        const Vec3 p = around(top, kTopRadius, phase + 2 * kPi * j / kAround);
-        heights.push_back(seatHeight(tub, p.x, p.z));
+    constexpr int kSteps = 4;
+    static const int kSplits[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
+    double worst = 0;
+    for (int j = 1; j + 2 < kAround; j += 2) {
+        const Vec3 q[4] = {ring[0], ring[j], ring[j + 1], ring[j + 2]};
+        for (const auto& t : kSplits)
+            for (int a = 0; a <= kSteps; ++a)
+                for (int c = 0; a + c <= kSteps; ++c) {
+                    const Vec3 p = q[t[0]] + (q[t[1]] - q[t[0]]) * (static_cast<double>(a) / kSteps) +
+                                   (q[t[2]] - q[t[0]]) * (static_cast<double>(c) / kSteps);
+                    worst = std::max(worst, p.y - seatHeight(tub, p.x, p.z));
+                }
     }
+    return worst;
+}
+
+// Height of each point of the top ring: seated under the tub, then (with `wholeCrown`) lowered
+// together until the crown over them stays under it too.
+std::vector<double> topHeights(const Tub& tub, Vec3 top, double phase, bool wholeCrown)
+{
+    std::vector<Vec3> ring;
+    for (int j = 0; j < kAround; ++j) {
+        Vec3 p = around(top, kTopRadius, phase + 2 * kPi * j / kAround);
+        p.y = seatHeight(tub, p.x, p.z);
+        ring.push_back(p);
+    }
+    const double bulge = wholeCrown ? crownBulge(tub, ring) : 0.0;
+    std::vector<double> heights;
+    for (const Vec3& p : ring)
+        heights.push_back(p.y - bulge);
     return heights;
 }
 
@@ -83,7 +110,7 @@ void addFoot(MeshData& mesh, const Tub& tub, const FootPlan& plan, double floorY
 
     // Lean the top outward until its highest point is at topY, as far as kMaxLean allows.
     auto highest = [&](double lean) {
-        const std::vector<double> h = topHeights(tub, centre + dir * lean, phase);
+        const std::vector<double> h = topHeights(tub, centre + dir * lean, phase, false);
         return *std::max_element(h.begin(), h.end());
     };
     double lo = -kMaxInset, hi = kMaxLean;
@@ -96,8 +123,10 @@ void addFoot(MeshData& mesh, const Tub& tub, const FootPlan& plan, double floorY
         }
     }
     const Vec3 top = centre + dir * lo;
+    // Where the tub curves up steeply under it, the crown then sinks below its seat, and the
+    // foot ends a little lower than topY.
     const Vec3 paw = centre + dir * 0.1;
-    const std::vector<double> heights = topHeights(tub, top, phase);
+    const std::vector<double> heights = topHeights(tub, top, phase, true);
     const double lowest = *std::min_element(heights.begin(), heights.end());
     const double legTop = lowest - 0.14;
 

@@ -64,7 +64,17 @@ std::optional<double> lowestSurfaceOver(const MeshData& mesh, double x, double z
     // A quad may be drawn split along either diagonal: all four triangles count.
     static const int kSplits[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
     std::optional<double> lowest;
-    for (const MeshQuad& q : mesh.quads)
+    for (const MeshQuad& q : mesh.quads) {
+        bool beside[4] = {true, true, true, true};  // wholly at -x, +x, -z, +z of the line
+        for (int k = 0; k < 4; ++k) {
+            const auto& v = mesh.vertices[q.vertex[k]];
+            beside[0] = beside[0] && v[0] < x;
+            beside[1] = beside[1] && v[0] > x;
+            beside[2] = beside[2] && v[2] < z;
+            beside[3] = beside[3] && v[2] > z;
+        }
+        if (beside[0] || beside[1] || beside[2] || beside[3])
+            continue;
         for (const auto& t : kSplits) {
             const std::optional<double> y = heightOnTriangle(mesh.vertices[q.vertex[t[0]]],
                                                              mesh.vertices[q.vertex[t[1]]],
@@ -72,6 +82,7 @@ std::optional<double> lowestSurfaceOver(const MeshData& mesh, double x, double z
             if (y && (!lowest || *y < *lowest))
                 lowest = y;
         }
+    }
     return lowest;
 }
 
