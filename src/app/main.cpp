@@ -3,14 +3,12 @@
 #include "app/frame_step.h"
 #include "app/shell.h"
 #include "gfx/graphics.h"
-#include "gfx/shaders.h"
 #include "platform/platform_backend.h"
 #include "scene/scene.h"
 
 int main()
 {
     const std::unique_ptr<Platform> platform = createPlatform();
-    shaderErrorReporter = showShaderErrorBox;
     ShellWork work;
     work.buildScene = buildScene;
     work.initGraphics = initGraphics;

@@ -6,6 +6,7 @@
 
 #include "app/draw_scene.h"
 #include "app/run_state.h"
+#include "gfx/shaders.h"
 #include "show/media.h"
 #include "util/numeric.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kQuestionText = "Press Yes for Full Screen, No for Windowed";
 constexpr const char* kQuestionCaption = "Full Screen?";
 constexpr const char* kFailureCaption = "kabrino";
+constexpr const char* kShaderReportCaption = "The shader engine says:";
 
 constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
@@ -83,6 +85,15 @@ void drawFrame(void*)
 void presentFrame(void* user)
 {
     static_cast<Platform*>(user)->swapBuffers();
+}
+
+// The platform that shows a failed shader compile's log while the program runs.
+Platform* reportPlatform = nullptr;
+
+void showShaderReport(const char* log)
+{
+    if (reportPlatform != nullptr)
+        reportPlatform->messageBox(log, kShaderReportCaption, kMbOk);
 }
 
 int failRender(Platform& platform, const std::string& reason)
@@ -213,6 +224,8 @@ int startUp(Platform& platform, const ShellWork& work)
     sendMediaCommand(kStartUpMusicOpen);
     sendMediaCommand(kStartUpMusicPlay);
 
+    reportPlatform = &platform;
+    shaderErrorReporter = showShaderReport;
     std::atomic<int> renderResult{0};
     std::thread render([&platform, &work, &renderResult] {
         renderResult.store(renderThread(platform, work));
@@ -222,10 +235,14 @@ int startUp(Platform& platform, const ShellWork& work)
     while (platform.getMessage(message) > 0)
         windowProc(platform, message.message, message.wParam, message.lParam);
 
-    // The frame in flight is finished before anything it uses is torn down.
+    // The frame in flight is finished before anything it uses is torn down; a report the
+    // render thread still waits in is closed rather than waited for.
     quitRequested.store(true);
+    platform.closeMessageBoxes();
     render.join();
 
+    shaderErrorReporter = nullptr;
+    reportPlatform = nullptr;
     setMediaCommandHandler(nullptr);
     platform.restoreDisplayMode();
     platform.showCursor(true);

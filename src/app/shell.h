@@ -23,7 +23,8 @@ constexpr const char* kStartUpMusicOpen = "open \"rubberduckie.mp3\" alias mympg
 constexpr const char* kStartUpMusicPlay = "play mympg";
 
 // Runs the whole program; returns its exit code (0, or 1 when there is no display or no
-// usable OpenGL 2.0 context).
+// usable OpenGL 2.0 context). Failed shader compiles are shown in the platform's message
+// boxes meanwhile; a quit closes any such box still open instead of waiting for it.
 int startUp(Platform& platform, const ShellWork& work);
 
 // Steps 2 to 4 of start-up: the question, the display mode, the window, the hidden cursor

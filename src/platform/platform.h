@@ -85,8 +85,12 @@ public:
     // Connects to the display; false, with a reason, when there is no real one.
     virtual bool open(std::string& error) = 0;
 
-    // Blocks the calling thread until answered; 0 when no box could be shown.
+    // Blocks the calling thread until answered; 0 when no box could be shown or it was
+    // closed by closeMessageBoxes.
     virtual int messageBox(const char* text, const char* caption, int buttons) = 0;
+    // Closes the boxes other threads are waiting in (each answers 0) and answers every later
+    // one with 0 at once: once the program is ending nobody is left to read them.
+    virtual void closeMessageBoxes() = 0;
 
     // Switches the primary display to exactly this mode; false when it has no such mode.
     virtual bool changeDisplayMode(const DisplayModeRequest& mode) = 0;

@@ -1,20 +1,65 @@
 #include "platform/platform_backend.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include "platform/media_player.h"
 #include "platform/sdl_gl_attributes.h"
 
 namespace {
 
-constexpr const char* kShaderErrorCaption = "The shader engine says:";
+// SDL draws an X11 message box in a child process it forks, and the thread that asked waits
+// for that child. So that a quit can close a box another thread waits in, each box child
+// watches a pipe whose write end only this process keeps: once the write end is closed (by
+// closeMessageBoxes, or by the program's end) the box child exits, and the box answers 0.
+int boxPipeRead = -1;
+int boxPipeWrite = -1;
+std::atomic<bool> boxesClosed{false};
+thread_local bool showingBox = false;
+
+void* exitWhenBoxesClose(void*)
+{
+    pollfd closed{boxPipeRead, POLLIN, 0};
+    while (poll(&closed, 1, -1) < 0 && errno == EINTR) {
+    }
+    _exit(1);
+}
+
+// Runs in every child forked from this process, before fork returns there.
+void boxChildStarted()
+{
+    ::close(boxPipeWrite);
+    if (!showingBox)
+        return;
+    pthread_t watcher;
+    if (pthread_create(&watcher, nullptr, exitWhenBoxesClose, nullptr) == 0)
+        pthread_detach(watcher);
+}
+
+void watchBoxChildren()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        boxPipeRead = ends[0];
+        boxPipeWrite = ends[1];
+        pthread_atfork(nullptr, nullptr, boxChildStarted);
+    });
+}
 
 uintptr_t virtualKey(SDL_Keycode key)
 {
@@ -117,6 +162,7 @@ public:
             return false;
         }
         quitEvent_ = SDL_RegisterEvents(1);
+        watchBoxChildren();
         return true;
     }
 
@@ -138,10 +184,21 @@ public:
         box.message = text;
         box.buttons = buttons == kMbYesNo ? yesNo : ok;
         box.numbuttons = buttons == kMbYesNo ? 2 : 1;
+        if (boxesClosed.load())
+            return 0;
         int answer = 0;
-        if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0)
+        showingBox = true;
+        const int shown = SDL_ShowMessageBox(&box, &answer);
+        showingBox = false;
+        if (shown != 0 || answer < 0 || boxesClosed.load())
             return 0;
         return answer;
+    }
+
+    void closeMessageBoxes() override
+    {
+        if (!boxesClosed.exchange(true) && boxPipeWrite >= 0)
+            ::close(boxPipeWrite);
     }
 
     bool changeDisplayMode(const DisplayModeRequest& request) override
@@ -324,9 +381,4 @@ private:
 std::unique_ptr<Platform> createPlatform()
 {
     return std::make_unique<SdlPlatform>();
-}
-
-void showShaderErrorBox(const char* log)
-{
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kShaderErrorCaption, log, nullptr);
 }

@@ -132,31 +132,56 @@ cd "$work_dir"
 if [ -n "$wine" ]; then
     # Mesa's override takes OpenGL 2.0 away from the driver Wine uses.
     [ "$case_name" = no_gl20 ] && export MESA_GL_VERSION_OVERRIDE=1.4
-    "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     # Wine may have to start its services first, and takes a moment to end a process.
     start_seconds=60
     exit_seconds=5
 else
-    SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     start_seconds=10
     exit_seconds=1
 fi
-demo_pid=$!
 
-wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
-question="$(window_id "Full Screen?")"
+# Starts the demo and answers its question ($1: the key for No or for Yes).
+start_demo() {
+    if [ -n "$wine" ]; then
+        "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    else
+        SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    fi
+    demo_pid=$!
+    wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
+    local question
+    question="$(window_id "Full Screen?")"
+    press "$question" "$1"
+    if [ -n "$wine" ]; then
+        # Wine may show the box a moment before it takes keys: answer again while it stays.
+        for ((try = 0; try < 5; try++)); do
+            wait_for 3 window_gone "Full Screen?" && break
+            press "$question" "$1"
+        done
+    fi
+}
+
+dumped_shaders() { [ "$(ls "$work_dir/dump" 2>/dev/null | wc -l)" -ge 3 ]; }
+
+if [ "$case_name" = shader_report ]; then
+    # A driver that rejects the shaders: Mesa writes out the texts it is given, and reads
+    # replacements named the same way; broken ones make every compile fail.
+    mkdir -p "$work_dir/dump" "$work_dir/read"
+    MESA_SHADER_DUMP_PATH="$work_dir/dump" start_demo Escape
+    wait_for 20 dumped_shaders || fail "Mesa wrote out no shader texts"
+    xdotool key --window "$(window_id "kabrino!")" Escape
+    expect_exit 10 0
+    for text in "$work_dir"/dump/*; do
+        echo "void main() { not a shader; }" >"$work_dir/read/$(basename "$text")"
+    done
+    export MESA_SHADER_READ_PATH="$work_dir/read"
+fi
+
 answer=Escape
 # Windows' Yes/No box has no Escape: N is its No.
 [ -n "$wine" ] && answer=n
 [ "$case_name" = full_screen ] && answer=Return
-press "$question" "$answer"
-if [ -n "$wine" ]; then
-    # Wine may show the box a moment before it takes keys: answer again while it stays.
-    for ((try = 0; try < 5; try++)); do
-        wait_for 3 window_gone "Full Screen?" && break
-        press "$question" "$answer"
-    done
-fi
+start_demo "$answer"
 
 if [ "$case_name" = no_gl20 ]; then
     wait_for 20 found_window "kabrino" || fail "no message box about OpenGL"
@@ -233,6 +258,15 @@ left_click)
 close)
     "$xhelper" close "$window" || fail "xhelper close"
     expect_exit "$exit_seconds" 0
+    ;;
+shader_report)
+    # The user leaves the report open and presses Esc in the demo's window: the program ends
+    # at once, its report with it.
+    wait_for 20 found_window "The shader engine says:" || fail "no shader report"
+    xdotool key --window "$window" Escape
+    expect_exit 2 0
+    found_window "The shader engine says:" && fail "a shader report outlived the program"
+    grep -q "error" "$work_dir/stderr" || fail "no compile log on standard error"
     ;;
 other_input)
     press "$window" a space Return F1 F3

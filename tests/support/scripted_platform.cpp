@@ -43,11 +43,45 @@ bool ScriptedPlatform::open(std::string& error)
 int ScriptedPlatform::messageBox(const char* text, const char* caption, int buttons)
 {
     record(std::string("messageBox ") + caption);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        boxes.push_back(std::string(caption) + "|" + text);
+    std::unique_lock<std::mutex> lock(mutex_);
+    boxes.push_back(std::string(caption) + "|" + text);
+    if (boxesClosed_)
+        return 0;
+    if (buttons == kMbOk && reportsStayOpen) {
+        boxesOpen += 1;
+        posted_.notify_all();
+        // Bounded, so a shell that never closes the box fails the test instead of hanging it.
+        if (!posted_.wait_for(lock, std::chrono::seconds(10), [this] { return boxesClosed_; }))
+            boxesLeftOpen += 1;
+        boxesOpen -= 1;
+        return 0;
     }
     return buttons == kMbYesNo ? answer : kIdOk;
+}
+
+void ScriptedPlatform::closeMessageBoxes()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls.push_back("closeMessageBoxes");
+        boxesClosed_ = true;
+    }
+    posted_.notify_all();
+}
+
+void ScriptedPlatform::sendMessage(const WindowMessage& message)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        messages.push_back(message);
+    }
+    posted_.notify_all();
+}
+
+bool ScriptedPlatform::waitForOpenBox()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return posted_.wait_for(lock, std::chrono::seconds(10), [this] { return boxesOpen > 0; });
 }
 
 bool ScriptedPlatform::changeDisplayMode(const DisplayModeRequest& mode)
@@ -158,8 +192,14 @@ int ScriptedPlatform::getMessage(WindowMessage& message)
     if (!waitForQuitWhenEmpty)
         return -1;
     // Bounded, so a broken shell fails the test instead of hanging it.
-    posted_.wait_for(lock, std::chrono::seconds(10), [this] { return quitPosted_; });
-    return quitPosted_ ? 0 : -1;
+    posted_.wait_for(lock, std::chrono::seconds(10), [this] { return quitPosted_ || !messages.empty(); });
+    if (quitPosted_)
+        return 0;
+    if (messages.empty())
+        return -1;
+    message = messages.front();
+    messages.pop_front();
+    return 1;
 }
 
 void ScriptedPlatform::postQuitMessage(int exitCode)

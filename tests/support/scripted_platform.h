@@ -28,6 +28,8 @@ public:
     // When the message queue runs dry: wait for a posted quit (the render thread ends the
     // show), or fail like a broken message loop.
     bool waitForQuitWhenEmpty = true;
+    // An OK box (a report) stays open until closeMessageBoxes, as if nobody answered it.
+    bool reportsStayOpen = false;
 
     // --- what happened, in order ---
     std::vector<std::string> calls;
@@ -36,13 +38,20 @@ public:
     std::vector<std::string> boxes;  // "caption|text"
     std::vector<uint32_t> sleeps;
     int quitPosts = 0;
+    int boxesOpen = 0;       // shown and not yet answered or closed
+    int boxesLeftOpen = 0;   // never closed: gave up waiting after a while
     bool cursorVisible = true;
 
     void record(const std::string& call);
     std::vector<std::string> callsSnapshot();
+    // From another thread while the program runs: queue a window message.
+    void sendMessage(const WindowMessage& message);
+    // Waits (boundedly) until a message box is open; false when none opened.
+    bool waitForOpenBox();
 
     bool open(std::string& error) override;
     int messageBox(const char* text, const char* caption, int buttons) override;
+    void closeMessageBoxes() override;
     bool changeDisplayMode(const DisplayModeRequest& mode) override;
     bool enumDisplayMode(uint32_t index, DisplayModeInfo& mode) override;
     void restoreDisplayMode() override;
@@ -68,4 +77,5 @@ private:
     std::mutex mutex_;
     std::condition_variable posted_;
     bool quitPosted_ = false;
+    bool boxesClosed_ = false;
 };

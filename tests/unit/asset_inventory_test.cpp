@@ -31,10 +31,12 @@ const MeshEntry kMeshes[] = {
      {-8.678f, 8.677f, 0.844f, 4.509f, -4.028f, 4.054f}},
     {"bath1", kabrinoAsset_bath1_mesh, &kabrinoAsset_bath1_mesh_size, 2017, 1985,
      {-8.713f, 8.515f, 0.844f, 4.525f, -6.673f, 5.441f}},
+    // The feet's tops end just under the curve of their tub's underside (about 1.56 and 1.55
+    // was where they reached into it).
     {"feet0", kabrinoAsset_feet0_mesh, &kabrinoAsset_feet0_mesh_size, 280, 245,
-     {-6.207f, 6.207f, -0.005f, 1.558f, -2.527f, 2.619f}},
+     {-6.207f, 6.207f, -0.005f, 1.503f, -2.527f, 2.619f}},
     {"feet1", kabrinoAsset_feet1_mesh, &kabrinoAsset_feet1_mesh_size, 350, 306,
-     {-6.512f, 7.524f, 0.009f, 1.550f, -5.929f, 4.974f}},
+     {-6.512f, 7.524f, 0.009f, 1.446f, -5.929f, 4.974f}},
     {"tap", kabrinoAsset_tap_mesh, &kabrinoAsset_tap_mesh_size, 1754, 1733,
      {-1.168f, 1.168f, -2.690f, 2.568f, -1.168f, 2.775f}},
     {"duck", kabrinoAsset_duck_mesh, &kabrinoAsset_duck_mesh_size, 1042, 1041,

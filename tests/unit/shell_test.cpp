@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/run_state.h"
 #include "app/shell.h"
+#include "gfx/shaders.h"
 #include "scripted_platform.h"
 #include "util/numeric.h"
 
@@ -19,6 +21,7 @@ struct WorkLog {
     int endShowAtFrame = 0;     // the scroll text's end code fires in this frame
     int quitAtFrame = 0;        // the user quits during this frame
     bool graphicsFail = false;
+    int rejectedShaders = 0;    // compile failures the graphics set-up reports
     uint32_t seedAtBuild = 0;
 };
 WorkLog workLog;
@@ -33,6 +36,11 @@ void fakeBuildScene()
 bool fakeInitGraphics(GlProcLoader, std::string& error)
 {
     workLog.events.push_back("initGraphics");
+    // Each rejected shader is reported where the shell sends reports; set-up carries on.
+    for (int i = 0; i < workLog.rejectedShaders; ++i) {
+        if (shaderErrorReporter != nullptr)
+            shaderErrorReporter("0:1(1): error: syntax error");
+    }
     if (workLog.graphicsFail)
         error = "the OpenGL 2.0 shader entry point glCreateProgram is missing";
     return !workLog.graphicsFail;
@@ -388,6 +396,48 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
     // The key after Esc was never handled.
     EXPECT_EQ(platform.quitPosts, 1);
 }
+
+// A quit while the render thread waits in a shader report: the report (and the one after it)
+// is closed instead of waited for, and the program ends as after any quit.
+struct ReportQuitCase {
+    const char* name;
+    uint32_t message;
+    uintptr_t wParam;
+};
+
+class QuitDuringShaderReport : public ShellTest, public ::testing::WithParamInterface<ReportQuitCase> {};
+
+TEST_P(QuitDuringShaderReport, ClosesTheReportsAndEndsWithCodeZero)
+{
+    platform.tickAdvance = 10;
+    platform.reportsStayOpen = true;
+    workLog.rejectedShaders = 2;
+    int result = -1;
+    std::thread program([&] { result = startUp(platform, fakeWork()); });
+    const bool reportShown = platform.waitForOpenBox();
+    platform.sendMessage(message(GetParam().message, GetParam().wParam));
+    program.join();
+
+    ASSERT_TRUE(reportShown);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(platform.boxesLeftOpen, 0) << "the program waited for the user to close a report";
+    int reports = 0;
+    for (const std::string& box : platform.boxes)
+        reports += box.rfind("The shader engine says:|0:1(1): error: syntax error", 0) == 0;
+    EXPECT_EQ(reports, 2);
+    EXPECT_TRUE(workLog.frames.empty());
+    const auto calls = platform.callsSnapshot();
+    EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
+    EXPECT_EQ(calls.back(), "showCursor");
+    EXPECT_TRUE(platform.cursorVisible);
+    EXPECT_EQ(shaderErrorReporter, nullptr) << "reports outlive the program's platform";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, QuitDuringShaderReport,
+    ::testing::Values(ReportQuitCase{"escape", kWmKeyDown, kVkEscape}, ReportQuitCase{"f2", kWmKeyDown, kVkF2},
+                      ReportQuitCase{"left_click", kWmLeftButtonDown, 0}, ReportQuitCase{"close", kWmDestroy, 0}),
+    [](const ::testing::TestParamInfo<ReportQuitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, EndOfShowShutsDownInOrderWithCodeZero)
 {

@@ -43,6 +43,51 @@ std::vector<uint8_t> MeshData::blob() const
 
 namespace {
 
+// Height of the triangle (a, b, c) over (x, z); none when (x, z) lies outside it seen from above.
+std::optional<double> heightOnTriangle(const std::array<float, 3>& a, const std::array<float, 3>& b,
+                                       const std::array<float, 3>& c, double x, double z)
+{
+    const double det = (double{b[0]} - a[0]) * (double{c[2]} - a[2]) - (double{c[0]} - a[0]) * (double{b[2]} - a[2]);
+    if (std::fabs(det) < 1e-12)
+        return std::nullopt;
+    const double u = ((x - a[0]) * (double{c[2]} - a[2]) - (double{c[0]} - a[0]) * (z - a[2])) / det;
+    const double v = ((double{b[0]} - a[0]) * (z - a[2]) - (x - a[0]) * (double{b[2]} - a[2])) / det;
+    if (u < 0 || v < 0 || u + v > 1)
+        return std::nullopt;
+    return a[1] + u * (double{b[1]} - a[1]) + v * (double{c[1]} - a[1]);
+}
+
+}  // namespace
+
+std::optional<double> lowestSurfaceOver(const MeshData& mesh, double x, double z)
+{
+    // A quad may be drawn split along either diagonal: all four triangles count.
+    static const int kSplits[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
+    std::optional<double> lowest;
+    for (const MeshQuad& q : mesh.quads) {
+        bool beside[4] = {true, true, true, true};  // wholly at -x, +x, -z, +z of the line
+        for (int k = 0; k < 4; ++k) {
+            const auto& v = mesh.vertices[q.vertex[k]];
+            beside[0] = beside[0] && v[0] < x;
+            beside[1] = beside[1] && v[0] > x;
+            beside[2] = beside[2] && v[2] < z;
+            beside[3] = beside[3] && v[2] > z;
+        }
+        if (beside[0] || beside[1] || beside[2] || beside[3])
+            continue;
+        for (const auto& t : kSplits) {
+            const std::optional<double> y = heightOnTriangle(mesh.vertices[q.vertex[t[0]]],
+                                                             mesh.vertices[q.vertex[t[1]]],
+                                                             mesh.vertices[q.vertex[t[2]]], x, z);
+            if (y && (!lowest || *y < *lowest))
+                lowest = y;
+        }
+    }
+    return lowest;
+}
+
+namespace {
+
 Vec3 quadNormal(Vec3 a, Vec3 b, Vec3 c, Vec3 d)
 {
     // Twice the area-weighted normal, from the diagonals; fine for non-planar quads too.

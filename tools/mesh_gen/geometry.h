@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ int32_t addRingSurface(MeshData& mesh, const RingSurface& surface, const Vec3* s
 // Closes a ring of vertices (indices, in order) with a fan of quads sharing one flat normal.
 // The ring needs an even number of points.
 void addFlatCap(MeshData& mesh, const std::vector<int32_t>& ring, Vec3 normal, double u, double v);
+
+// Height where the vertical line through (x, z) first meets the mesh from below, taking its
+// stored (float) vertices and either diagonal of every quad; none when it misses the mesh.
+std::optional<double> lowestSurfaceOver(const MeshData& mesh, double x, double z);
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 
 #include "platform/platform_backend.h"
 #include "platform/win32/mci_media.h"
@@ -12,7 +14,8 @@
 
 namespace {
 
-constexpr const char* kShaderErrorCaption = "The shader engine says:";
+// How long a quit waits for the boxes still open to take their close.
+constexpr DWORD kBoxCloseWaitMs = 2000;
 // Wakes the main thread's message loop for a quit from another thread.
 constexpr UINT kQuitFromOtherThread = WM_APP + 1;
 
@@ -49,7 +52,36 @@ public:
 
     int messageBox(const char* text, const char* caption, int buttons) override
     {
-        return MessageBoxA(nullptr, text, caption, static_cast<UINT>(buttons));
+        if (boxesClosed_.load())
+            return 0;
+        const size_t slot = enterBox(GetCurrentThreadId());
+        const int answer = MessageBoxA(nullptr, text, caption, static_cast<UINT>(buttons));
+        leaveBox(slot);
+        return boxesClosed_.load() ? 0 : answer;
+    }
+
+    // A box is a dialog of the thread that waits in it: closing it ends that thread's wait.
+    // The box may appear a moment after the flag is set, so the close is repeated until every
+    // thread has left its box.
+    void closeMessageBoxes() override
+    {
+        boxesClosed_.store(true);
+        const DWORD start = GetTickCount();
+        for (;;) {
+            bool anyOpen = false;
+            {
+                const std::lock_guard<std::mutex> lock(boxThreadsMutex_);
+                for (DWORD thread : boxThreads_) {
+                    if (thread == 0)
+                        continue;
+                    anyOpen = true;
+                    EnumThreadWindows(thread, closeDialog, 0);
+                }
+            }
+            if (!anyOpen || GetTickCount() - start >= kBoxCloseWaitMs)
+                return;
+            Sleep(10);
+        }
     }
 
     bool changeDisplayMode(const DisplayModeRequest& request) override
@@ -214,6 +246,39 @@ private:
         classRegistered_ = false;
     }
 
+    static BOOL CALLBACK closeDialog(HWND window, LPARAM)
+    {
+        char className[16] = {};
+        GetClassNameA(window, className, sizeof className);
+        if (std::strcmp(className, "#32770") == 0)
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        return TRUE;
+    }
+
+    // The threads waiting in a box; the program has two threads, so two slots would do.
+    size_t enterBox(DWORD thread)
+    {
+        const std::lock_guard<std::mutex> lock(boxThreadsMutex_);
+        for (size_t slot = 0; slot < kBoxThreadSlots; ++slot) {
+            if (boxThreads_[slot] == 0) {
+                boxThreads_[slot] = thread;
+                return slot;
+            }
+        }
+        return kBoxThreadSlots;
+    }
+
+    void leaveBox(size_t slot)
+    {
+        const std::lock_guard<std::mutex> lock(boxThreadsMutex_);
+        if (slot < kBoxThreadSlots)
+            boxThreads_[slot] = 0;
+    }
+
+    static constexpr size_t kBoxThreadSlots = 4;
+    std::atomic<bool> boxesClosed_{false};
+    std::mutex boxThreadsMutex_;
+    DWORD boxThreads_[kBoxThreadSlots] = {};
     HINSTANCE instance_ = nullptr;
     DWORD mainThread_ = 0;
     bool classRegistered_ = false;
@@ -230,11 +295,4 @@ private:
 std::unique_ptr<Platform> createPlatform()
 {
     return std::make_unique<Win32Platform>();
-}
-
-void showShaderErrorBox(const char* log)
-{
-    OutputDebugStringA(log);
-    OutputDebugStringA("\n");
-    MessageBoxA(nullptr, log, kShaderErrorCaption, MB_OK);
 }
