@@ -164,7 +164,7 @@ void shaker(const Note& n, Stereo& dry, Stereo& send)
 {
     Noise noise(n.seed);
     Filter high(Filter::HighPass, 5000.0, 0.7);
-    emit(n, 0.12, 0.07f, 0.2f, dry, send, [&](double t) {
+    emit(n, 0.12, 0.05f, 0.2f, dry, send, [&](double t) {
         const double shape = std::min(1.0, t / 0.012) * std::exp(-t / 0.03);
         return static_cast<float>(high.process(noise.bipolar()) * shape);
     });
