@@ -1,7 +1,7 @@
 // The song itself. Written in F major; the bigger bath and the finale go up a tone to G.
-// Section starts are the show's cues at 10 ms frames: the scroll text's first pause, the
-// switch to the bigger bath, the two pauses ("listen..." and "it is still"), and the drain,
-// where the drain sound takes over from the last chord.
+// Section starts are the show's cues at 10 ms frames, as the scroller's timing gives them:
+// the scroll text's first pause, the switch to the bigger bath, the two pauses ("listen..."
+// and "it is still"), and the drain, where the drain sound takes over from the last chord.
 #include "song.h"
 
 namespace {
@@ -40,9 +40,9 @@ const Section kSongSections[] = {
      "pppp", "--pp", "--hr",
      "o . . . . o . . | . . q . . . . . | . . . . o . o . | O . . . . . . ."},
 
-    // 8.6 s: the tune, five times eight bars: A, A with a counter line, B, the whistled bridge,
+    // 8.65 s: the tune, five times eight bars: A, A with a counter line, B, the whistled bridge,
     // A once more with everything.
-    {"tune", 8.6, 40, 0,
+    {"tune", 8.65, 40, 0,
      CHORDS_A CHORDS_A CHORDS_B CHORDS_BRIDGE CHORDS_A,
      {{Voice::Lead, THEME_A THEME_A THEME_B REST_8 THEME_A, 1.0f, 0.0f},
       {Voice::Whistle, REST_8 COUNTER_A REST_8 BRIDGE COUNTER_A, 0.75f, -0.35f}},
@@ -60,9 +60,9 @@ const Section kSongSections[] = {
      ". . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . |"
      ". . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . q . . ."},
 
-    // 92.7 s: the bigger bath. A splash, the key goes up a tone, the tune and its counter line
+    // 92.67 s: the bigger bath. A splash, the key goes up a tone, the tune and its counter line
     // together; the last bar holds and dies away before the text stops.
-    {"bigger bath", 92.7, 7, 2, "F | F | C7 | F | Bb | F | C7",
+    {"bigger bath", 92.67, 7, 2, "F | F | C7 | F | Bb | F | C7",
      {{Voice::Lead, "c5 . a4 c5 f5 - - . | a5 g5 f5 e5 f5 - c5 . | g5 - e5 c5 bb4 - g4 . | a4 - c5 - f5 - - . |"
                     "bb4 d5 f5 - g5 f5 d5 . | c5 - a4 - f4 - a4 c5 | c5 - - - - - - .",
        1.0f, 0.0f},
@@ -73,15 +73,15 @@ const Section kSongSections[] = {
      "O . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . |"
      ". . . . . . . . | . . . . . . . . | . . . . o . o ."},
 
-    // 107 s: "listen... just the water... it is still." Only a pad, a low hum and drops.
-    {"still", 107.0, 3, 2, "F | Bb | F",
+    // 107.13 s: "listen... just the water... it is still." Only a pad, a low hum and drops.
+    {"still", 107.13, 3, 2, "F | Bb | F",
      {{Voice::Bell, ". . . . c6 - - . | . . d6 - - - - . | . . . . a5 - - .", 0.55f, 0.3f}},
      "qqq", "qqq", "---",
      ". . o . . . . . | . . . . . o . . | o . . . . . . o"},
 
-    // 114 s: the credits. Bubbles rise over a bell arpeggio and a roll; then the tune with
+    // 114.32 s: the credits. Bubbles rise over a bell arpeggio and a roll; then the tune with
     // everything, a turn towards home and the last chord, which rings until the drain.
-    {"finale", 114.0, 14, 2,
+    {"finale", 114.32, 14, 2,
      "F | C7 | " CHORDS_A "Bb | C7 | F | F",
      {{Voice::Lead, ". . . . . . . . | . . . . . . c5 . |" THEME_A
                     "d5 - f5 - bb5 - a5 g5 | e5 - g5 - c6 - bb5 g5 | a5 - - - - - - - | - - - - - - - -",
