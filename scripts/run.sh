@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the demo and runs it from the current directory.
+# Installs what is missing, builds the demo (and its music) and runs it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$root/build"
+# The demo reads its music from the working directory: without music files of its own there,
+# it runs from the folder of the music the build composed.
+if [ ! -e rubberduckie.mp3 ] && [ ! -e tubdrain.mp3 ]; then
+  cd "$root/build/music"
+fi
 exec "$root/build/kabrino"

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -22,6 +23,8 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(10);
 constexpr size_t kDecodeSamples = 8192;
 // Decode steps per slot per wake-up, so one busy file cannot starve a stop or a close.
 constexpr int kStepsPerWake = 16;
+// Sounds the show could not play, each named once on standard error.
+constexpr int kReportedCount = 8;
 
 // What the commands ask for; guarded by Player::mutex.
 struct AliasSlot {
@@ -41,6 +44,7 @@ struct Track {
     bool playing = false;
     bool ended = false;
     bool failed = false;
+    bool noDevice = false;  // failed because no sound device would open
     Mp3Stream stream;
     SDL_AudioDeviceID device = 0;
     long deviceRate = 0;
@@ -59,6 +63,9 @@ struct Player {
     bool running = false;
     uint64_t changes = 0;  // counts requests, so the worker never sleeps through one
     std::thread worker;
+    // What has been reported already: file names, and "" for the sound device.
+    char reported[kReportedCount][kMediaNameSize] = {};
+    int reportedUsed = 0;
 
     // Worker-only state.
     Track tracks[kSlotCount];
@@ -71,6 +78,22 @@ struct Player {
 };
 
 Player player;
+
+// Says once on standard error why a sound is not heard; the show goes on. Mutex held.
+void reportOnce(const char* file, const char* why)
+{
+    for (int i = 0; i < player.reportedUsed; ++i)
+        if (std::strcmp(player.reported[i], file) == 0)
+            return;
+    if (player.reportedUsed < kReportedCount) {
+        std::snprintf(player.reported[player.reportedUsed], kMediaNameSize, "%s", file);
+        ++player.reportedUsed;
+    }
+    if (*file == '\0')
+        std::fprintf(stderr, "kabrino: %s, the show runs silent\n", why);
+    else
+        std::fprintf(stderr, "kabrino: %s: %s, the show runs without it\n", file, why);
+}
 
 AliasSlot* findSlot(const char* alias)
 {
@@ -150,6 +173,7 @@ void pump(Track& track)
             track.deviceChannels != track.stream.channels()) {
             if (!openDevice(track)) {
                 track.failed = true;
+                track.noDevice = true;
                 stopTrack(track);
                 return;
             }
@@ -186,6 +210,7 @@ void serve(Track& track, const Wish& wish)
         std::memcpy(track.file, wish.file, sizeof track.file);
         track.ended = false;
         track.failed = false;
+        track.noDevice = false;
         track.framesDecoded = 0;
         if (!wish.used)
             return;
@@ -241,6 +266,10 @@ void workerLoop()
             if (!slot.used || slot.openGeneration != track.openGeneration)
                 continue;
             if (track.failed) {
+                if (track.noDevice)
+                    reportOnce("", "no sound device");
+                else
+                    reportOnce(slot.status.file, "not a playable MP3");
                 slot.status.state = MediaState::Failed;
                 continue;
             }
@@ -299,8 +328,12 @@ int openAlias(const MediaCommand& command)
             return kMediaOk;
     }
     // A missing file leaves whatever the alias holds untouched.
-    if (!isRegularFile(command.file))
+    if (!isRegularFile(command.file)) {
+        std::lock_guard<std::mutex> lock(player.mutex);
+        struct stat info;
+        reportOnce(command.file, stat(command.file, &info) != 0 ? "not found" : "not a file");
         return kMediaFileNotFound;
+    }
 
     std::lock_guard<std::mutex> lock(player.mutex);
     AliasSlot* slot = findSlot(command.alias);
@@ -381,6 +414,8 @@ int mediaPlayerCommand(const char* text)
 void shutDownMediaPlayer()
 {
     stopWorker();
+    std::lock_guard<std::mutex> lock(player.mutex);
+    player.reportedUsed = 0;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // "open" of an alias that already holds the same file does nothing; an alias that holds
 // another file is closed and reopened with the new one. "play" of an alias that is playing,
 // or has played to its end, does nothing; after "stop" it starts again from the beginning.
+// A sound that cannot be heard (file missing or no MP3, no sound device) is named once on
+// standard error, and the show goes on without it.
 #pragma once
 
 #include <cstdint>

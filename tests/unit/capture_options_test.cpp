@@ -87,6 +87,14 @@ TEST(CaptureOptions, VideoAtFiftyFramesASecondAndUntilTheEnd)
     EXPECT_TRUE(p.options.untilEnd);
 }
 
+TEST(CaptureOptions, TheVideoTakesItsMusicFromTheFolderNamed)
+{
+    const Parsed p = parse({"--video", "show.mp4", "--music", "my tunes", "--frames", "1"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.error;
+    EXPECT_EQ(p.options.musicDir, "my tunes");
+    EXPECT_TRUE(parse({"--video", "show.mp4", "--frames", "1"}).options.musicDir.empty());
+}
+
 TEST(CaptureOptions, HelpIsNotAnError)
 {
     EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
@@ -125,6 +133,10 @@ TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
         {{"--video", "a.mp4", "--video", "b.mp4", "--frames", "1"}, "twice"},
         {{"--video", "a.mp4", "--fps", "60", "--frames", "1"}, "--fps"},
         {{"--fps", "50", "--frames", "1"}, "--video"},
+        {{"--music", "m", "--frames", "1"}, "--video"},
+        {{"--video", "a.mp4", "--music", "", "--frames", "1"}, "path"},
+        {{"--video", "a.mp4", "--music", "m", "--music", "n", "--frames", "1"}, "twice"},
+        {{"--video", "a.mp4", "--music", "--frames", "1"}, "unexpected"},
         {{"--frames", "1", "--until-end=yes"}, "no value"},
         {{"--frames", "1", "--verbose"}, "unknown option"},
         {{"--frames", "1", "extra"}, "unexpected"},

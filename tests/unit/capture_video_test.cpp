@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "audio_cues.h"
+#include "music_folder.h"
 #include "video_encoder.h"
 
 namespace fs = std::filesystem;
@@ -217,6 +218,62 @@ TEST_F(VideoTest, EachSoundIsHeardFromItsCueAndTheMusicStopsThere)
         }
         fs::remove("sound.mp4");
     }
+}
+
+TEST_F(VideoTest, TheMusicComesFromTheFolderNamedElseTheWorkingDirectoryElseTheBuild)
+{
+    struct Case {
+        const char* asked;
+        std::vector<std::string> here;  // sound files in the working directory
+        const char* chosen;             // "" the working directory
+    };
+    const Case cases[] = {
+        {"", {}, "built"},
+        {"", {"rubberduckie.mp3"}, ""},
+        {"", {"tubdrain.mp3"}, ""},
+        {"", {"rubberduckie.mp3.txt", "other.mp3"}, "built"},
+        {"mine", {"rubberduckie.mp3", "tubdrain.mp3"}, "mine"},
+        {"mine", {}, "mine"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : c.here)
+            std::ofstream(name) << "x";
+        EXPECT_EQ(chooseMusicFolder(c.asked, "built"), c.chosen)
+            << "asked '" << c.asked << "' with " << c.here.size() << " file(s) here";
+        for (const std::string& name : c.here)
+            fs::remove(name);
+    }
+
+    const std::vector<AudioCue> cues{{"rubberduckie.mp3", 0, 500}, {"tubdrain.mp3", 500, UINT32_MAX}};
+    for (const auto& [folder, first] : {std::pair<std::string, std::string>{"", "rubberduckie.mp3"},
+                                        {"/x/music", "/x/music/rubberduckie.mp3"},
+                                        {"/x/music/", "/x/music/rubberduckie.mp3"}}) {
+        const std::vector<AudioCue> found = cuesInFolder(cues, folder);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].file, first);
+        EXPECT_EQ(found[0].endMs, 500u);
+        EXPECT_EQ(found[1].startMs, 500u);
+    }
+}
+
+// kabrino-capture as a user runs it, from a folder without music of its own: the video of the
+// first twenty seconds carries the music the build composed, heard from its first seconds.
+TEST_F(VideoTest, TwentySecondsOfTheShowCarryTheComposedMusicFromTheStart)
+{
+    const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "kabrino-capture";
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    // The tool's GL driver is loaded and unloaded at run time: no leak report for it.
+    const std::string output = commandOutput("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + tool.string()
+                                             + " --frames 2000 --video show.mp4 2>/dev/null");
+    const std::string music = std::string(builtMusicFolder()) + "/rubberduckie.mp3 from 0.00 s";
+    EXPECT_NE(output.find(music), std::string::npos) << output;
+    const std::string info = probe("show.mp4", "stream=codec_type:format=duration");
+    EXPECT_NE(info.find("codec_type=audio"), std::string::npos) << info;
+    const size_t duration = info.find("duration=");
+    ASSERT_NE(duration, std::string::npos) << info;
+    EXPECT_NEAR(std::atof(info.c_str() + duration + 9), 20.0, 0.1);
+    for (double from : {0.0, 1.0, 2.0})
+        EXPECT_GT(peakDb("show.mp4", from, from + 1.0), -30.0) << "silent from " << from << " s";
 }
 
 TEST_F(VideoTest, MissingSoundFilesGiveASilentVideo)

@@ -363,13 +363,70 @@ TEST_F(MediaFiles, ShutDownDoesNotWaitForAHugeFile)
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
 }
 
+// What a user sees on standard error when a sound cannot be played: one line per file, however
+// often the show asks for it (the drain's pair of commands comes every frame).
+struct ReportCase {
+    const char* file;
+    const char* says;  // empty: nothing at all
+};
+
+class PlayerReport : public MediaFiles, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(PlayerReport, NamesTheFileOnceAndTheShowGoesOn)
+{
+    const ReportCase& c = GetParam();
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 50; ++frame) {
+        openAs(c.file, "mympg");
+        send("play mympg");
+    }
+    waitWhile("mympg", MediaState::Playing);
+    waitWhile("mympg", MediaState::Opened);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (*c.says == '\0') {
+        EXPECT_EQ(err, "");
+        return;
+    }
+    const std::string line = "kabrino: " + path(c.file) + ": " + c.says;
+    const size_t at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << "said more than once: " << err;
+    EXPECT_EQ(err.find("the show runs without it\n"), err.size() - 25) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, PlayerReport,
+                         ::testing::Values(ReportCase{"missing.mp3", "not found"},
+                                           ReportCase{"folder.mp3", "not a file"},
+                                           ReportCase{"empty.mp3", "not a playable MP3"},
+                                           ReportCase{"tone.mp3", ""}));
+
+TEST_F(MediaFiles, TheMusicMissingAndTheDrainSoundMissingAreEachNamedOnce)
+{
+    ::testing::internal::CaptureStderr();
+    openAs("missing.mp3", "mympg");
+    send("play mympg");
+    for (int frame = 0; frame < 50; ++frame) {
+        openAs("gone.mp3", "mympg");
+        send("play mympg");
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "kabrino: " + path("missing.mp3") + ": not found, the show runs without it\n"
+                   "kabrino: " + path("gone.mp3") + ": not found, the show runs without it\n");
+}
+
 TEST_F(MediaFiles, NoSoundDeviceMeansSilence)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
     ASSERT_EQ(openAs("drain.mp3", "m"), kMediaOk);
     ASSERT_EQ(send("play m"), kMediaOk);
     EXPECT_EQ(waitWhile("m", MediaState::Playing).state, MediaState::Failed);
     EXPECT_EQ(send("play m"), kMediaUnplayable);
+    ASSERT_EQ(openAs("tone.mp3", "n"), kMediaOk);
+    ASSERT_EQ(send("play n"), kMediaOk);
+    EXPECT_EQ(waitWhile("n", MediaState::Playing).state, MediaState::Failed);
+    // Said once for the device, not once for every file.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kabrino: no sound device, the show runs silent\n");
 }
 
 }  // namespace

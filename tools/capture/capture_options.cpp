@@ -109,7 +109,8 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
         }
 
         const bool known = arg == "--seed" || arg == "--dt" || arg == "--frames" || arg == "--png"
-            || arg == "--at" || arg == "--video" || arg == "--fps" || arg == "--dump-state";
+            || arg == "--at" || arg == "--video" || arg == "--fps" || arg == "--dump-state"
+            || arg == "--music";
         if (!known) {
             if (!arg.starts_with("-"))
                 return fail("unexpected argument '" + name + "'");
@@ -150,9 +151,10 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
                 return fail("--fps is 100 (every frame) or 50 (every second frame)");
             options.videoFps = value == "50" ? 50 : 100;
             fpsGiven = true;
-        } else if (arg == "--png" || arg == "--dump-state" || arg == "--video") {
+        } else if (arg == "--png" || arg == "--dump-state" || arg == "--video" || arg == "--music") {
             std::string& target = arg == "--png" ? options.pngDir
                 : arg == "--dump-state"           ? options.stateDir
+                : arg == "--music"                ? options.musicDir
                                                   : options.videoPath;
             if (value.empty())
                 return fail(name + " needs a non-empty path");
@@ -179,6 +181,8 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
 
     if (fpsGiven && options.videoPath.empty())
         return fail("--fps only applies to --video");
+    if (!options.musicDir.empty() && options.videoPath.empty())
+        return fail("--music only applies to --video");
     if (!options.pngDir.empty() && !pngAt.given)
         pngAt = lastAt;
     if (!options.stateDir.empty() && !stateAt.given)
@@ -224,8 +228,10 @@ const char* captureUsage()
            "  --at LIST           comma-separated frame numbers for the --png / --dump-state\n"
            "                      given before it (or for all of them if given once)\n"
            "  --video FILE        write an H.264 MP4 of every frame at 100 fps, with the music\n"
-           "                      and drain sound from the working directory when present\n"
+           "                      and drain sound: those of the working directory when it has\n"
+           "                      them, else the ones the build composed\n"
            "  --fps 50            ... of every second frame at 50 fps instead\n"
+           "  --music DIR         ... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead\n"
            "  -h, --help          this text\n"
            "\n"
            "Without --frames or --until-end the run ends at the last frame in --at.\n"

@@ -19,6 +19,7 @@ struct CaptureOptions {
 
     std::string videoPath;                  // empty: no video
     int videoFps = 100;                     // 100 (every frame) or 50 (every second frame)
+    std::string musicDir;                   // empty: the working directory's music, else the built
 };
 
 enum class ParseOutcome { Run, Help, Error };

@@ -15,6 +15,7 @@
 #include "app/show_state.h"
 #include "audio_cues.h"
 #include "gfx/graphics.h"
+#include "music_folder.h"
 #include "output_files.h"
 #include "platform/offscreen_gl.h"
 #include "progress_meter.h"
@@ -72,6 +73,7 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     options_ = options;
     frame_ = 0;
     ended_ = false;
+    musicFolder_ = chooseMusicFolder(options.musicDir, builtMusicFolder());
 
     // Output places first: a bad directory is reported before any time is spent.
     if (!options_.pngDir.empty() && !prepareOutputDirectory(options_.pngDir, error))
@@ -172,7 +174,12 @@ bool CaptureSession::finish(std::string& error)
 {
     if (!video_.isOpen())
         return true;
-    return video_.finish(captureAudioCues().cues(), error);
+    return video_.finish(soundCues(), error);
+}
+
+std::vector<AudioCue> CaptureSession::soundCues() const
+{
+    return cuesInFolder(captureAudioCues().cues(), musicFolder_);
 }
 
 std::vector<uint32_t> CaptureSession::missedPictures() const
@@ -275,7 +282,7 @@ int runCapture(const CaptureOptions& options)
     if (hadVideo)
         std::printf("kabrino-capture: wrote %s: %u frames at %d fps, %s\n", options.videoPath.c_str(),
                     videoFrames, options.videoFps,
-                    soundDescription(captureAudioCues().cues(), videoMs).c_str());
+                    soundDescription(session.soundCues(), videoMs).c_str());
 
     const std::vector<uint32_t> missedPictures = session.missedPictures();
     const std::vector<uint32_t> missedSnapshots = session.missedSnapshots();

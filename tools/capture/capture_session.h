@@ -38,6 +38,8 @@ public:
     uint32_t frame() const { return frame_; }
     bool ended() const { return ended_; }
     const VideoEncoder& video() const { return video_; }
+    // The sounds the show asked for, with their files in the music folder the run uses.
+    std::vector<AudioCue> soundCues() const;
 
     // Pictures and snapshots asked for that the run did not produce (the show ended first,
     // or the frame in which it ended, which draws nothing).
@@ -53,6 +55,7 @@ private:
 
     CaptureOptions options_;
     VideoEncoder video_;
+    std::string musicFolder_;  // "" for the working directory
     std::vector<uint8_t> pixels_;
     uint32_t frame_ = 0;
     bool ended_ = false;

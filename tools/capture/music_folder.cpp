@@ -1,0 +1,28 @@
+#include "music_folder.h"
+
+#include <unistd.h>
+
+const char* builtMusicFolder()
+{
+    return KABRINO_MUSIC_DIR;
+}
+
+std::string chooseMusicFolder(const std::string& asked, const std::string& built)
+{
+    if (!asked.empty())
+        return asked;
+    for (const char* name : {"rubberduckie.mp3", "tubdrain.mp3"})
+        if (::access(name, F_OK) == 0)
+            return "";
+    return built;
+}
+
+std::vector<AudioCue> cuesInFolder(const std::vector<AudioCue>& cues, const std::string& folder)
+{
+    std::vector<AudioCue> found = cues;
+    if (folder.empty())
+        return found;
+    for (AudioCue& cue : found)
+        cue.file = folder + (folder.back() == '/' ? "" : "/") + cue.file;
+    return found;
+}
