@@ -2,8 +2,8 @@
 // water levels of the show.
 #include <benchmark/benchmark.h>
 
-#include "scene/asset_data.h"
-#include "scene/mesh.h"
+#include "data/asset_data.h"
+#include "data/mesh.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "water/shoreline.h"

@@ -7,7 +7,6 @@
 #include "app/draw_scene.h"
 #include "app/run_state.h"
 #include "show/media.h"
-#include "util/numeric.h"
 
 namespace {
 
@@ -15,9 +14,6 @@ constexpr const char* kQuestionText = "Press Yes for Full Screen, No for Windowe
 constexpr const char* kQuestionCaption = "Full Screen?";
 constexpr const char* kFailureCaption = "kabrino";
 
-constexpr int kWindowWidth = 1024;
-constexpr int kWindowHeight = 768;
-constexpr int32_t kFrameMs = 10;
 
 WindowRequest windowRequest(int width, int height, bool fullScreen)
 {
@@ -56,8 +52,8 @@ bool tryFullScreen(Platform& platform, uint32_t width, uint32_t height)
 // The projection follows the display's widest mode; of equal widths the first one counts.
 float widestModeAspect(Platform& platform)
 {
-    uint32_t bestWidth = 1024;
-    uint32_t bestHeight = 768;
+    uint32_t bestWidth = kFrameWidth;
+    uint32_t bestHeight = kFrameHeight;
     DisplayModeInfo mode;
     for (uint32_t index = 0; platform.enumDisplayMode(index, mode); ++index) {
         if (mode.width > bestWidth) {
@@ -74,9 +70,9 @@ void quit(Platform& platform)
     platform.postQuitMessage(0);
 }
 
-void drawFrame(void*)
+void drawFrame(const ShowState& show, void*)
 {
-    drawScene();
+    drawScene(show, aspectRatio);
 }
 
 void presentFrame(void* user)
@@ -99,7 +95,7 @@ bool setUpDisplay(Platform& platform, std::string& error)
 {
     bool windowMade = false;
     if (platform.messageBox(kQuestionText, kQuestionCaption, kMbYesNo) == kIdYes) {
-        windowMade = tryFullScreen(platform, 1024, 768) || tryFullScreen(platform, 640, 480);
+        windowMade = tryFullScreen(platform, kFrameWidth, kFrameHeight) || tryFullScreen(platform, 640, 480);
         if (windowMade) {
             platform.showCursor(false);
             aspectRatio = widestModeAspect(platform);
@@ -107,9 +103,9 @@ bool setUpDisplay(Platform& platform, std::string& error)
     }
     // No full screen wanted, or no full-screen mode to be had: a window at the top left.
     if (!windowMade) {
-        if (!platform.createWindow(windowRequest(kWindowWidth, kWindowHeight, false), error))
+        if (!platform.createWindow(windowRequest(kFrameWidth, kFrameHeight, false), error))
             return false;
-        aspectRatio = 4.0f / 3.0f;
+        aspectRatio = kFrameAspect;
     }
     platform.showWindow();
     platform.showCursor(false);
@@ -178,9 +174,8 @@ int renderThread(Platform& platform, const ShellWork& work)
         do {
             const int32_t elapsed = waitForFrame(platform, last);
             platform.makeCurrent();
-            work.frameStep(target, elapsed);
             // The scroll text's end code: no further frame, and the program winds down.
-            if (showEnded.load()) {
+            if (work.frameStep(target, elapsed)) {
                 platform.postQuitMessage(0);
                 break;
             }
@@ -205,13 +200,10 @@ int startUp(Platform& platform, const ShellWork& work)
         return 1;
     }
 
-    randomSeed = platform.tickCount();
-    work.buildScene();
-
-    // Without the file or a sound device the show simply runs silent.
+    // Seeded from the clock; the show asks for its music through the platform's player.
+    const uint32_t seed = platform.tickCount();
     setMediaCommandHandler(platform.mediaCommandHandler());
-    sendMediaCommand(kStartUpMusicOpen);
-    sendMediaCommand(kStartUpMusicPlay);
+    work.startShow(seed);
 
     std::atomic<int> renderResult{0};
     std::thread render([&platform, &work, &renderResult] {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/offscreen_gl.h"
-#include "scene/mesh.h"
+#include "data/mesh.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <numeric>
 #include <vector>
 
-#include "scene/asset_data.h"
+#include "data/asset_data.h"
 #include "scene/assets.h"
 #include "scene/camera.h"
-#include "scene/mesh.h"
+#include "data/mesh.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "util/numeric.h"

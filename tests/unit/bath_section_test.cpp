@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "scene/asset_data.h"
-#include "scene/mesh.h"
+#include "data/asset_data.h"
+#include "data/mesh.h"
 
 namespace {
 

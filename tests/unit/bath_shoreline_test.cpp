@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/asset_data.h"
-#include "scene/mesh.h"
+#include "data/asset_data.h"
+#include "data/mesh.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "water/grid.h"

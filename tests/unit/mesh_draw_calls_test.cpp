@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/mesh.h"
+#include "data/mesh.h"
 
 namespace {
 

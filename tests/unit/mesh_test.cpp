@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "scene/mesh.h"
+#include "data/mesh.h"
 
 namespace {
 

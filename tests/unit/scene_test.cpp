@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/run_state.h"
-#include "scene/asset_data.h"
+#include "data/asset_data.h"
 #include "scene/scene.h"
 #include "show/timeline.h"
 #include "util/numeric.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/asset_data.h"
-#include "show/font.h"
+#include "data/asset_data.h"
+#include "data/font.h"
 #include "show/scroller.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_state.h"
-#include "show/font.h"
+#include "data/font.h"
 #include "show/scroller.h"
 #include "water/grid.h"
 

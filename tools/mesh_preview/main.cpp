@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/offscreen_gl.h"
-#include "scene/asset_data.h"
+#include "data/asset_data.h"
 #include "scene/ducks.h"
-#include "scene/mesh.h"
+#include "data/mesh.h"
 #include "scene/scene.h"
 #include "util/png_file.h"
 

@@ -3,7 +3,14 @@
 
 #include <cstdint>
 
-#include "show/scroller.h"
+// One glyph's box in the font atlas; the text advances by width + 1 columns a character.
+struct GlyphRecord {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+static_assert(sizeof(GlyphRecord) == 16);
 
 constexpr int kFontAtlasWidth = 256;
 constexpr int kFontAtlasHeight = 714;
@@ -13,6 +20,12 @@ constexpr int kGlyphRecordCount = 96;
 
 // 96 records, record i for character 32 + i.
 const GlyphRecord* builtinGlyphTable();
+
+// The record of ch, or null for a character the table does not cover.
+const GlyphRecord* glyphFor(char ch);
+
+// The built-in scroll text, NUL-terminated.
+const char* builtinScrollText();
 
 // 256 x 714 bytes, row-major; 0 is background, 255 full ink.
 const uint8_t* builtinFontAtlas();
