@@ -6,12 +6,10 @@
 #include "water/shoreline.h"
 
 namespace {
-
 // The unstamped heights while the scroll text is pressed into the field and drawn.
 float heightBackup[kGridCells];
+}  // namespace
 
-// What the drawing of a frame shows but does not change: the camera's aim, the ducks' rocking
-// and the streams, in the order the drawing takes their random draws.
 void advanceScene(ShowState& show)
 {
     const float level = show.timeline.waterLevel;
@@ -21,8 +19,6 @@ void advanceScene(ShowState& show)
         advanceExtraDucks(show.ducks, level);
     buildStreams(show.streams, show.timeline.tapsRunning != 0, level);
 }
-
-}  // namespace
 
 bool frameStep(ShowState& show, const FrameTarget& target, int32_t dtMs)
 {

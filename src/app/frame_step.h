@@ -19,6 +19,10 @@ struct FrameTarget {
     void* user = nullptr;
 };
 
+// What the drawing of a frame shows but does not change, advanced before it is drawn: the
+// camera's aim, the ducks' rocking and the streams, in the order the drawing uses them.
+void advanceScene(ShowState& show);
+
 // Runs one frame of dtMs milliseconds (nothing until the scene is ready). Returns true when
 // the scroll text's end code fired in it: that frame advances no further than the scroller
 // and draws nothing.
