@@ -1,5 +1,6 @@
 // The whole show, run state-only as the capture tool's --dump-state runs it, against the
 // digests of snapshots taken from the demo as drawn: every listed frame must match to the bit.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -30,6 +31,7 @@ struct DigestRun {
     uint32_t seed = 0;
     std::string dts;
     std::map<uint32_t, uint64_t> digests;  // frame -> digest
+    uint32_t endFrame = 0;                 // the frame whose end code stopped the show; 0: not listed
 };
 
 std::vector<DigestRun> readTable()
@@ -42,12 +44,17 @@ std::vector<DigestRun> readTable()
             continue;
         std::istringstream fields(line);
         DigestRun key;
-        uint32_t frame = 0;
-        std::string hex;
-        fields >> key.seed >> key.dts >> frame >> hex;
-        if (runs.empty() || runs.back().seed != key.seed || runs.back().dts != key.dts)
-            runs.push_back(key);
-        runs.back().digests[frame] = std::stoull(hex, nullptr, 16);
+        std::string frame, value;
+        fields >> key.seed >> key.dts >> frame >> value;
+        auto run = std::find_if(runs.begin(), runs.end(), [&key](const DigestRun& r) {
+            return r.seed == key.seed && r.dts == key.dts;
+        });
+        if (run == runs.end())
+            run = runs.insert(runs.end(), key);
+        if (frame == "end")
+            run->endFrame = static_cast<uint32_t>(std::stoul(value));
+        else
+            run->digests[static_cast<uint32_t>(std::stoul(frame))] = std::stoull(value, nullptr, 16);
     }
     return runs;
 }
@@ -74,11 +81,13 @@ TEST(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
         options.frameTimes = frameTimes(run.dts);
         setMediaCommandHandler(nullptr);
         startShow(show, run.seed);
-        const uint32_t last = run.digests.rbegin()->first;
+        ASSERT_FALSE(run.digests.empty());
+        const uint32_t last = std::max(run.digests.rbegin()->first, run.endFrame);
         int checked = 0;
+        uint32_t ended = 0;
         for (uint32_t frame = 0; frame <= last; ++frame) {
             if (frame > 0 && frameStep(show, FrameTarget{}, frameTimeOf(options, frame))) {
-                EXPECT_GE(frame, last) << "the end code came before the last listed frame";
+                ended = frame;
                 break;
             }
             const auto listed = run.digests.find(frame);
@@ -89,6 +98,7 @@ TEST(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
             ++checked;
         }
         EXPECT_EQ(checked, static_cast<int>(run.digests.size()));
+        EXPECT_EQ(ended, run.endFrame) << "the end code's frame";
     }
 }
 
