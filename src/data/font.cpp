@@ -14,14 +14,6 @@ const uint8_t* builtinFontAtlas()
     return kabrinoAsset_font_atlas_bin;
 }
 
-const GlyphRecord* glyphFor(char ch)
-{
-    const int index = static_cast<unsigned char>(ch) - kFirstGlyphChar;
-    if (index < 0 || index >= kGlyphRecordCount)
-        return nullptr;
-    return builtinGlyphTable() + index;
-}
-
 const char* builtinScrollText()
 {
     return reinterpret_cast<const char*>(kabrinoAsset_scroll_text_txt);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "data/asset_data.h"
+
 // One glyph's box in the font atlas; the text advances by width + 1 columns a character.
 struct GlyphRecord {
     int32_t x;
@@ -21,8 +23,15 @@ constexpr int kGlyphRecordCount = 96;
 // 96 records, record i for character 32 + i.
 const GlyphRecord* builtinGlyphTable();
 
-// The record of ch, or null for a character the table does not cover.
-const GlyphRecord* glyphFor(char ch);
+// The record of ch, or null for a character the table does not cover. Inline: the scroller
+// asks for every character it stamps.
+inline const GlyphRecord* glyphFor(char ch)
+{
+    const int index = static_cast<unsigned char>(ch) - kFirstGlyphChar;
+    if (index < 0 || index >= kGlyphRecordCount)
+        return nullptr;
+    return reinterpret_cast<const GlyphRecord*>(kabrinoAsset_glyph_table_bin) + index;
+}
 
 // The built-in scroll text, NUL-terminated.
 const char* builtinScrollText();

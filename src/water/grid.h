@@ -24,9 +24,11 @@ struct Photon {
 
 constexpr int kPhotonCount = 10000;
 
+// Each array starts on a cache line, as the separate arrays of the past did, for the loops
+// that sweep them.
 struct WaterState {
-    float HeightField[kGridCells] = {};       // a positive height lowers the drawn surface
-    uint8_t CollisionMap[kGridCells] = {};    // 1 = solid, 0 = water; rebuilt every frame
-    float WallNormals[kGridCells * 2] = {};   // (x, z) of each solid cell, first float with the columns
-    Photon photons[kPhotonCount] = {};
+    alignas(64) float HeightField[kGridCells] = {};      // a positive height lowers the drawn surface
+    alignas(64) uint8_t CollisionMap[kGridCells] = {};   // 1 = solid, 0 = water; rebuilt every frame
+    alignas(64) float WallNormals[kGridCells * 2] = {};  // (x, z) of each solid cell, first float with the columns
+    alignas(64) Photon photons[kPhotonCount] = {};
 };
