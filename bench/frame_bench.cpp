@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/show_state.h"
+
 #include "app/draw_scene.h"
 #include "app/frame_step.h"
 #include "gfx/graphics.h"
@@ -17,6 +19,9 @@
 
 namespace {
 
+// The show this program measures, in static storage.
+ShowState show;
+
 bool openScene()
 {
     static OffscreenGl& gl = *new OffscreenGl;  // kept open for the whole run
@@ -25,22 +30,21 @@ bool openScene()
     if (!tried) {
         tried = true;
         std::string error;
-        if (!gl.open(1024, 768, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
+        if (!gl.open(kFrameWidth, kFrameHeight, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
             std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
             return false;
         }
         std::fprintf(stderr, "frame_bench: GL renderer %s\n",
                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-        randomSeed = 1;
-        buildScene();
+        startShow(show, 1);
         ready = true;
     }
     return ready;
 }
 
-void drawFinished(void*)
+void drawFinished(const ShowState& drawn, void*)
 {
-    drawScene();
+    drawScene(drawn, kFrameAspect);
     glFinish();
 }
 
@@ -55,10 +59,10 @@ void BM_DrawnFrame(benchmark::State& state)
     target.draw = drawFinished;
     for (auto _ : state) {
         // The scroll text's bath codes would otherwise pick the bath.
-        bathVariant = variant;
-        frameStep(target, 10);
+        show.scroller.bathVariant = variant;
+        frameStep(show, target, 10);
     }
-    bathVariant = 0;
+    show.scroller.bathVariant = 0;
 }
 BENCHMARK(BM_DrawnFrame)->Arg(0)->Arg(1)->ArgName("bath")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,8 @@
 // inside a closed rectangular shore like the bath's.
 #include <benchmark/benchmark.h>
 
+#include "app/show_state.h"
+
 #include "show/timeline.h"
 #include "util/numeric.h"
 #include "water/grid.h"
@@ -10,13 +12,16 @@
 
 namespace {
 
+// The show this program measures, in static storage.
+ShowState show;
+
 void closeRectangularShore()
 {
-    resetWaterGrid();
+    show.water = WaterState{};
     auto solid = [](int c, int r, float nx, float nz) {
-        CollisionMap[gridIndex(c, r)] = 1;
-        WallNormals[gridIndex(c, r) * 2] = nx;
-        WallNormals[gridIndex(c, r) * 2 + 1] = nz;
+        show.water.CollisionMap[gridIndex(c, r)] = 1;
+        show.water.WallNormals[gridIndex(c, r) * 2] = nx;
+        show.water.WallNormals[gridIndex(c, r) * 2 + 1] = nz;
     };
     // Everything outside columns 10..278 and rows 9..122 is solid, walls facing inwards.
     for (int r = 0; r < kGridRows; ++r) {
@@ -36,15 +41,15 @@ void closeRectangularShore()
 void spreadPhotons()
 {
     closeRectangularShore();
-    resetTimeline();
+    show.timeline = TimelineState{};
     randomSeed = 1;
-    for (Photon& p : photons)
-        spawnPhoton(p);
+    for (Photon& p : show.water.photons)
+        spawnPhoton(p, show.timeline.tapsRunning != 0);
     // Let the population spread over the bath before measuring.
     for (int i = 0; i < 300; ++i) {
-        stepPhotons(10);
-        depositPhotons();
-        dampHeightField();
+        stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
+        depositPhotons(show.water);
+        dampHeightField(show.water);
     }
 }
 
@@ -55,10 +60,10 @@ void photonFrame(benchmark::State& state)
     spreadPhotons();
     const auto dtMs = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
-        stepPhotons(dtMs);
-        depositPhotons();
-        dampHeightField();
-        benchmark::DoNotOptimize(HeightField[gridIndex(30, 42)]);
+        stepPhotons(show.water, dtMs, show.timeline.tapsRunning != 0);
+        depositPhotons(show.water);
+        dampHeightField(show.water);
+        benchmark::DoNotOptimize(show.water.HeightField[gridIndex(30, 42)]);
     }
     state.SetItemsProcessed(state.iterations() * kPhotonCount);
 }
@@ -68,15 +73,15 @@ void photonStep(benchmark::State& state)
 {
     spreadPhotons();
     for (auto _ : state)
-        stepPhotons(10);
+        stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
 }
 
 void photonDeposit(benchmark::State& state)
 {
     spreadPhotons();
     for (auto _ : state) {
-        depositPhotons();
-        benchmark::DoNotOptimize(HeightField[gridIndex(30, 42)]);
+        depositPhotons(show.water);
+        benchmark::DoNotOptimize(show.water.HeightField[gridIndex(30, 42)]);
     }
 }
 
@@ -84,8 +89,8 @@ void heightDamping(benchmark::State& state)
 {
     spreadPhotons();
     for (auto _ : state) {
-        dampHeightField();
-        benchmark::DoNotOptimize(HeightField[gridIndex(30, 42)]);
+        dampHeightField(show.water);
+        benchmark::DoNotOptimize(show.water.HeightField[gridIndex(30, 42)]);
     }
 }
 

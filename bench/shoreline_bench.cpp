@@ -2,27 +2,28 @@
 // water levels of the show.
 #include <benchmark/benchmark.h>
 
-#include "scene/asset_data.h"
-#include "scene/mesh.h"
+#include "app/show_state.h"
+
+#include "data/asset_data.h"
+#include "data/mesh.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "water/shoreline.h"
 
 namespace {
 
+// The show this program measures, in static storage.
+ShowState show;
+
 void rebuildBath(benchmark::State& state)
 {
-    static Mesh* const baths[2] = {buildMesh(kabrinoAsset_bath0_mesh),
-                                   buildMesh(kabrinoAsset_bath1_mesh)};
-    bathMesh[0] = baths[0];
-    bathMesh[1] = baths[1];
-    bathVariant = static_cast<int32_t>(state.range(0));
+    buildScene(show.scene);
+    const Mesh& bath = show.scene.bathMesh[state.range(0)];
     const float level = static_cast<float>(state.range(1)) / 1000.0f;
     for (auto _ : state) {
-        rebuildCollisionMap(level);
+        rebuildCollisionMap(show.water, bath, level);
         benchmark::ClobberMemory();
     }
-    bathVariant = 0;
 }
 
 BENCHMARK(rebuildBath)

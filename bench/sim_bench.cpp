@@ -1,9 +1,12 @@
-// The simulation work of one frame, piece by piece, on the real scene: the timeline with the
-// shoreline rebuild, the photons (step, deposit, damping), the scroller with the height
-// field save and restore around it, and the water surface's normals.
+// The simulation work of one frame on the real show, piece by piece (the timeline with the
+// shoreline rebuild, the photons' step, deposit and damping, the scroller with the height
+// field save and restore around it, the water surface's normals) and whole (the frame step
+// without drawing).
 #include <cstring>
 
 #include <benchmark/benchmark.h>
+
+#include "app/show_state.h"
 
 #include "app/frame_step.h"
 #include "app/run_state.h"
@@ -13,9 +16,13 @@
 #include "util/numeric.h"
 #include "water/grid.h"
 #include "water/photons.h"
+#include "water/shoreline.h"
 #include "water/surface.h"
 
 namespace {
+
+// The show this program measures, in static storage.
+ShowState show;
 
 // The scene two seconds into the show (filling, waves spread, text moving), built once.
 void settleScene()
@@ -24,11 +31,10 @@ void settleScene()
     if (settled)
         return;
     settled = true;
-    randomSeed = 1;
-    buildScene();
+    startShow(show, 1);
     const FrameTarget headless{};
     for (int frame = 0; frame < 200; ++frame)
-        frameStep(headless, 10);
+        frameStep(show, headless, 10);
 }
 
 void BM_TimelineAndShoreline(benchmark::State& state)
@@ -36,16 +42,18 @@ void BM_TimelineAndShoreline(benchmark::State& state)
     settleScene();
     // Filling (the level rises) or draining (drain requests, taps off).
     const auto time = static_cast<uint32_t>(state.range(0));
-    const float level = waterLevel;
-    const uint8_t taps = tapsRunning;
+    const float level = show.timeline.waterLevel;
+    const uint8_t taps = show.timeline.tapsRunning;
     for (auto _ : state) {
-        showTime = time;
-        advanceShow(waterLevel, 10);
-        benchmark::DoNotOptimize(CollisionMap);
+        show.timeline.showTime = time;
+        const float before = show.timeline.waterLevel;
+        advanceShow(show.timeline, 10);
+        rebuildCollisionMap(show.water, show.scene.bathMesh[show.scroller.bathVariant], before);
+        benchmark::DoNotOptimize(show.water.CollisionMap);
     }
-    waterLevel = level;
-    tapsRunning = taps;
-    showTime = 2000;
+    show.timeline.waterLevel = level;
+    show.timeline.tapsRunning = taps;
+    show.timeline.showTime = 2000;
 }
 BENCHMARK(BM_TimelineAndShoreline)->Arg(2000)->Arg(150000)->ArgName("showTimeMs")->Unit(benchmark::kMicrosecond);
 
@@ -53,10 +61,10 @@ void BM_Photons(benchmark::State& state)
 {
     settleScene();
     for (auto _ : state) {
-        stepPhotons(10);
-        depositPhotons();
-        dampHeightField();
-        benchmark::DoNotOptimize(HeightField);
+        stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
+        depositPhotons(show.water);
+        dampHeightField(show.water);
+        benchmark::DoNotOptimize(show.water.HeightField);
     }
     state.SetItemsProcessed(state.iterations() * kPhotonCount);
 }
@@ -65,22 +73,17 @@ BENCHMARK(BM_Photons)->Unit(benchmark::kMicrosecond);
 void BM_Scroller(benchmark::State& state)
 {
     settleScene();
-    const char* const cursor = scrollCursor;
-    const int32_t x = scrollX;
-    const int32_t pause = scrollPause;
-    const int32_t variant = bathVariant;
+    const ScrollerState start = show.scroller;
+    static float heightBackup[kGridCells];
     for (auto _ : state) {
         // The same stretch of text every time, as the frame step brackets it.
-        scrollCursor = cursor;
-        scrollX = x;
-        scrollPause = pause;
-        copyWords(heightBackup, HeightField, sizeof HeightField);
-        updateScroller(10);
-        copyWords(HeightField, heightBackup, sizeof HeightField);
-        benchmark::DoNotOptimize(HeightField);
+        show.scroller = start;
+        copyWords(heightBackup, show.water.HeightField, sizeof show.water.HeightField);
+        benchmark::DoNotOptimize(updateScroller(show.scroller, show.water.HeightField, 10));
+        copyWords(show.water.HeightField, heightBackup, sizeof show.water.HeightField);
+        benchmark::DoNotOptimize(show.water.HeightField);
     }
-    bathVariant = variant;
-    showEnded = false;
+    show.scroller = start;
 }
 BENCHMARK(BM_Scroller)->Unit(benchmark::kMicrosecond);
 
@@ -88,10 +91,36 @@ void BM_SurfaceNormals(benchmark::State& state)
 {
     settleScene();
     for (auto _ : state) {
-        computeSurfaceNormals();
+        computeSurfaceNormals(show.water);
         benchmark::DoNotOptimize(SurfaceNormals);
     }
 }
 BENCHMARK(BM_SurfaceNormals)->Unit(benchmark::kMicrosecond);
+
+// The whole simulation of one frame, the demo's frame step without the drawing: the show
+// runs on from two seconds in, so the work is the real show's (ducks and streams included).
+void BM_FrameStep(benchmark::State& state)
+{
+    settleScene();
+    static ShowState start;
+    start = show;
+    const uint32_t seed = randomSeed;
+    const FrameTarget headless{};
+    int frames = 0;
+    for (auto _ : state) {
+        frameStep(show, headless, 10);
+        // A long run starts the same stretch of the show again rather than reach its end.
+        if (++frames == 6000) {
+            state.PauseTiming();
+            show = start;
+            randomSeed = seed;
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+    show = start;
+    randomSeed = seed;
+}
+BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

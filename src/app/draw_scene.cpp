@@ -3,18 +3,18 @@
 #include <GL/gl.h>
 
 #include "gfx/shaders.h"
-#include "scene/camera.h"
 #include "scene/ducks.h"
 #include "scene/room.h"
-#include "show/scroller.h"
-#include "show/timeline.h"
 #include "water/surface.h"
 
-void drawScene()
+void drawScene(const ShowState& show, float aspect)
 {
+    const float level = show.timeline.waterLevel;
+    const int32_t bath = show.scroller.bathVariant;
+
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    setupCamera();
+    setupCamera(show.camera, aspect);
 
     // The room is unlit and drawn by the fixed pipeline.
     drawFloor();
@@ -22,20 +22,17 @@ void drawScene()
 
     glEnable(GL_LIGHTING);
     useProgram(texturedProgram);
-    drawDuck(waterLevel);
-    if (bathVariant == 1)
-        drawExtraDucks(waterLevel);
+    drawDuck(show.ducks, show.scene.duckMesh);
+    if (bath == 1)
+        drawExtraDucks(show.ducks, show.scene.duckMesh);
     unuseProgram();
 
     useProgram(plainProgram);
-    drawBath();
-    drawFeet();
-    drawTaps();
+    drawBath(show.scene, bath);
+    drawFeet(show.scene, bath);
+    drawTaps(show.streams, show.scene.tapMesh);
     // Translucent, so last of all.
-    drawWaterSurface(waterLevel);
+    drawWaterSurface(show.water, bath, level);
     unuseProgram();
     glDisable(GL_LIGHTING);
-
-    // Seen from the next frame on.
-    swingCamera();
 }

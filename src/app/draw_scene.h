@@ -1,4 +1,7 @@
-// Draws one frame of the scene, in its fixed order, into the current GL context.
+// Draws one frame of the scene, in its fixed order, into the current GL context. Reads the
+// show state only.
 #pragma once
 
-void drawScene();
+#include "app/show_state.h"
+
+void drawScene(const ShowState& show, float aspect);

@@ -1,19 +1,29 @@
 // One frame of the show: timeline and shoreline, photons, damping, the scroll-text stamp,
-// the drawing and the buffer swap, always in this order.
+// the scene's advance, the drawing and the buffer swap, always in this order.
 #pragma once
 
 #include <cstdint>
 
-#include "water/grid.h"
+#include "app/show_state.h"
 
-// Where a frame goes: the window, the capture tool or a test.
+// The picture the demo's window and the capture tool draw, and the demo's paced frame time.
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+constexpr float kFrameAspect = static_cast<float>(kFrameWidth) / static_cast<float>(kFrameHeight);
+constexpr int32_t kFrameMs = 10;
+
+// Where a frame goes: the window, the capture tool or a test. Drawing only reads the state.
 struct FrameTarget {
-    void (*draw)(void* user) = nullptr;     // draws the scene (drawScene for the real thing)
-    void (*present)(void* user) = nullptr;  // swaps the buffers
+    void (*draw)(const ShowState& show, void* user) = nullptr;  // drawScene for the real thing
+    void (*present)(void* user) = nullptr;                      // swaps the buffers
     void* user = nullptr;
 };
 
-// The unstamped heights while the scroll text is pressed into the field and drawn.
-extern float heightBackup[kGridCells];
+// What the drawing of a frame shows but does not change, advanced before it is drawn: the
+// camera's aim, the ducks' rocking and the streams, in the order the drawing uses them.
+void advanceScene(ShowState& show);
 
-void frameStep(const FrameTarget& target, int32_t dtMs);
+// Runs one frame of dtMs milliseconds (nothing until the scene is ready). Returns true when
+// the scroll text's end code fired in it: that frame advances no further than the scroller
+// and draws nothing.
+bool frameStep(ShowState& show, const FrameTarget& target, int32_t dtMs);

@@ -2,16 +2,33 @@
 // closing the window or the scroll text's end.
 #include "app/frame_step.h"
 #include "app/shell.h"
+#include "app/show_state.h"
 #include "gfx/graphics.h"
 #include "platform/platform_backend.h"
-#include "scene/scene.h"
+
+namespace {
+
+// The demo's one show, for the whole run.
+ShowState demoShow;
+
+void startDemoShow(uint32_t seed)
+{
+    startShow(demoShow, seed);
+}
+
+bool stepDemoShow(const FrameTarget& target, int32_t dtMs)
+{
+    return frameStep(demoShow, target, dtMs);
+}
+
+}  // namespace
 
 int main()
 {
     const std::unique_ptr<Platform> platform = createPlatform();
     ShellWork work;
-    work.buildScene = buildScene;
+    work.startShow = startDemoShow;
     work.initGraphics = initGraphics;
-    work.frameStep = frameStep;
+    work.frameStep = stepDemoShow;
     return startUp(*platform, work);
 }

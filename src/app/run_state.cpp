@@ -2,5 +2,4 @@
 
 std::atomic<bool> sceneReady{false};
 std::atomic<bool> quitRequested{false};
-std::atomic<bool> showEnded{false};
 float aspectRatio = 1.3333334f;

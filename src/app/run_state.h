@@ -9,8 +9,5 @@ extern std::atomic<bool> sceneReady;
 // Set by the window procedure when the program is to end; read after each frame.
 extern std::atomic<bool> quitRequested;
 
-// Set by the scroll text's end code: no further frame is drawn and the program ends with code 0.
-extern std::atomic<bool> showEnded;
-
 // Projection aspect ratio, fixed at start-up before the render thread exists.
 extern float aspectRatio;

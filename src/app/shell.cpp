@@ -8,7 +8,6 @@
 #include "app/run_state.h"
 #include "gfx/shaders.h"
 #include "show/media.h"
-#include "util/numeric.h"
 
 namespace {
 
@@ -17,9 +16,6 @@ constexpr const char* kQuestionCaption = "Full Screen?";
 constexpr const char* kFailureCaption = "kabrino";
 constexpr const char* kShaderReportCaption = "The shader engine says:";
 
-constexpr int kWindowWidth = 1024;
-constexpr int kWindowHeight = 768;
-constexpr int32_t kFrameMs = 10;
 
 WindowRequest windowRequest(int width, int height, bool fullScreen)
 {
@@ -59,8 +55,8 @@ bool tryFullScreen(Platform& platform, uint32_t width, uint32_t height)
 // The projection follows the display's widest mode; of equal widths the first one counts.
 float widestModeAspect(Platform& platform)
 {
-    uint32_t bestWidth = 1024;
-    uint32_t bestHeight = 768;
+    uint32_t bestWidth = kFrameWidth;
+    uint32_t bestHeight = kFrameHeight;
     DisplayModeInfo mode;
     for (uint32_t index = 0; platform.enumDisplayMode(index, mode); ++index) {
         if (mode.width > bestWidth) {
@@ -77,9 +73,9 @@ void quit(Platform& platform)
     platform.postQuitMessage(0);
 }
 
-void drawFrame(void*)
+void drawFrame(const ShowState& show, void*)
 {
-    drawScene();
+    drawScene(show, aspectRatio);
 }
 
 void presentFrame(void* user)
@@ -111,7 +107,7 @@ bool setUpDisplay(Platform& platform, std::string& error)
 {
     bool windowMade = false;
     if (platform.messageBox(kQuestionText, kQuestionCaption, kMbYesNo) == kIdYes) {
-        windowMade = tryFullScreen(platform, 1024, 768) || tryFullScreen(platform, 640, 480);
+        windowMade = tryFullScreen(platform, kFrameWidth, kFrameHeight) || tryFullScreen(platform, 640, 480);
         if (windowMade) {
             platform.showCursor(false);
             aspectRatio = widestModeAspect(platform);
@@ -119,9 +115,9 @@ bool setUpDisplay(Platform& platform, std::string& error)
     }
     // No full screen wanted, or no full-screen mode to be had: a window at the top left.
     if (!windowMade) {
-        if (!platform.createWindow(windowRequest(kWindowWidth, kWindowHeight, false), error))
+        if (!platform.createWindow(windowRequest(kFrameWidth, kFrameHeight, false), error))
             return false;
-        aspectRatio = 4.0f / 3.0f;
+        aspectRatio = kFrameAspect;
     }
     platform.showWindow();
     platform.showCursor(false);
@@ -189,9 +185,8 @@ int renderThread(Platform& platform, const ShellWork& work)
         do {
             const int32_t elapsed = waitForFrame(platform, last);
             platform.makeCurrent();
-            work.frameStep(target, elapsed);
             // The scroll text's end code: no further frame, and the program winds down.
-            if (showEnded.load()) {
+            if (work.frameStep(target, elapsed)) {
                 platform.postQuitMessage(0);
                 break;
             }
@@ -216,13 +211,10 @@ int startUp(Platform& platform, const ShellWork& work)
         return 1;
     }
 
-    randomSeed = platform.tickCount();
-    work.buildScene();
-
-    // Without the file or a sound device the show simply runs silent.
+    // Seeded from the clock; the show asks for its music through the platform's player.
+    const uint32_t seed = platform.tickCount();
     setMediaCommandHandler(platform.mediaCommandHandler());
-    sendMediaCommand(kStartUpMusicOpen);
-    sendMediaCommand(kStartUpMusicPlay);
+    work.startShow(seed);
 
     reportPlatform = &platform;
     shaderErrorReporter = showShaderReport;

@@ -9,18 +9,16 @@
 #include "gfx/graphics.h"
 #include "platform/platform.h"
 
-// The work the shell drives. The demo wires in buildScene, initGraphics and frameStep;
-// tests put recorders in their place.
+// The work the shell drives, on the show the demo owns. The demo wires in startShow,
+// initGraphics and frameStep; tests put recorders in their place.
 struct ShellWork {
-    void (*buildScene)() = nullptr;
+    void (*startShow)(uint32_t seed) = nullptr;  // after the media handler is installed
     bool (*initGraphics)(GlProcLoader loader, std::string& error) = nullptr;
-    void (*frameStep)(const FrameTarget& target, int32_t dtMs) = nullptr;
+    bool (*frameStep)(const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
 };
 
 constexpr const char* kWindowClass = "KABRINO";
 constexpr const char* kWindowTitle = "kabrino!";
-constexpr const char* kStartUpMusicOpen = "open \"rubberduckie.mp3\" alias mympg";
-constexpr const char* kStartUpMusicPlay = "play mympg";
 
 // Runs the whole program; returns its exit code (0, or 1 when there is no display or no
 // usable OpenGL 2.0 context). Failed shader compiles are shown in the platform's message

@@ -1,28 +1,21 @@
 #include "app/show_state.h"
 
-#include <cstring>
-
-#include "app/frame_step.h"
 #include "app/run_state.h"
-#include "scene/camera.h"
-#include "scene/ducks.h"
-#include "show/scroller.h"
-#include "show/timeline.h"
-#include "water/grid.h"
+#include "show/media.h"
+#include "util/numeric.h"
 #include "water/photons.h"
-#include "water/surface.h"
 
-void resetShowState()
+void startShow(ShowState& show, uint32_t seed)
 {
-    resetWaterGrid();
-    resetPhotons();
-    resetTimeline();
-    resetScroller();
-    resetCamera();
-    resetDucks();
-    resetSurface();
-    std::memset(heightBackup, 0, sizeof heightBackup);
-    sceneReady = false;
-    quitRequested = false;
-    showEnded = false;
+    show = ShowState{};
+    randomSeed = seed;
+    buildScene(show.scene);
+    // The taps still run, so every photon starts at one of them.
+    for (Photon& photon : show.water.photons)
+        spawnPhoton(photon, show.timeline.tapsRunning != 0);
+
+    // Without the file or a sound device the show simply runs silent.
+    sendMediaCommand(kMusicOpen);
+    sendMediaCommand(kMusicPlay);
+    sceneReady = true;
 }

@@ -1,7 +1,30 @@
-// Every piece of show state at once, for the tools and tests that run the show more than once
-// in one process.
+// The whole show as one value: every subsystem's state side by side. A fresh value is the
+// show before start-up; the demo and the capture tool each own one, and tests copy, reset
+// and compare it whole.
 #pragma once
 
-// Back to how the program starts: water, photons, timeline, scroller, camera, ducks, surface
-// and the shared flags. The built meshes and asset pointers are left as they are.
-void resetShowState();
+#include <cstdint>
+
+#include "scene/camera.h"
+#include "scene/duck_motion.h"
+#include "scene/scene.h"
+#include "scene/streams.h"
+#include "show/scroller.h"
+#include "show/timeline.h"
+#include "water/grid.h"
+
+struct ShowState {
+    WaterState water;
+    TimelineState timeline;
+    ScrollerState scroller;
+    SceneState scene;
+    CameraState camera;
+    DuckState ducks;
+    StreamState streams;
+    bool showEnded = false;  // set by the frame step when the scroll text's end code fires
+};
+
+// The show's start-up, shared by the demo and the capture tool: a fresh state, the random
+// generator seeded, the scene built, every photon spawned at the taps, the music asked for
+// (through whatever media handler is installed) and the scene marked ready.
+void startShow(ShowState& show, uint32_t seed);

@@ -144,8 +144,6 @@ public:
 
     bool open(std::string& error) override
     {
-        // The window class name, as X11 sees it (a user's own choice is kept).
-        setenv("SDL_VIDEO_X11_WMCLASS", "KABRINO", 0);
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display to show the demo on (") + SDL_GetError() + ")";
@@ -244,6 +242,10 @@ public:
     {
         destroyWindow();
         setGlContextAttributes();
+        // The window class name, as X11 sees it when the window is made (a user's own choice
+        // is kept).
+        if (request.className != nullptr && request.className[0] != '\0')
+            setenv("SDL_VIDEO_X11_WMCLASS", request.className, 0);
         const bool fullScreen = request.fullScreen && haveFullScreenMode_;
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                              (fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -334,9 +336,8 @@ public:
         }
     }
 
-    void postQuitMessage(int exitCode) override
+    void postQuitMessage(int) override
     {
-        exitCode_.store(exitCode);
         quitPosted_.store(true);
         SDL_Event event;
         SDL_zero(event);
@@ -373,7 +374,6 @@ private:
     bool haveFullScreenMode_ = false;
     Uint32 quitEvent_ = 0;
     std::atomic<bool> quitPosted_{false};
-    std::atomic<int> exitCode_{0};
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Small built-in tables that go with the bath meshes and the floor.
+// The scene's built-in texture and colours.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,8 @@
 // The floor pattern: 2 x 2 texels of blue, green, red, alpha; black, white / white, black.
 extern const uint8_t checkerTexture[16];
 
-// The drawn water grid's z extent and z shift per bath variant, matched to the bath meshes'
-// z extents (8.08 and 12.11) and z centres (0.013 and -0.616).
-extern const float waterGridDepth[2];
-extern const float waterGridOffset[2];
+
+// The colours the scene gives its meshes (RGB): the tub, its feet, the taps.
+constexpr float kBathColour[3] = {0.7f, 0.9f, 0.7f};
+constexpr float kFeetColour[3] = {1.0f, 0.9f, 0.0f};
+constexpr float kTapColour[3] = {0.9f, 0.7f, 0.0f};

@@ -3,15 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cmath>
-
-#include "app/run_state.h"
-#include "show/timeline.h"
 #include "util/sine.h"
 
-float cameraEye[3] = {0.0f, 9.0f, 10.0f};
-float cameraTarget[3] = {0.0f, 7.0f, 0.0f};
-float cameraSwing = 0.0f;
 
 namespace {
 // Slightly less than 2 pi; the jump in the sine at the wrap is too small to see.
@@ -19,21 +12,28 @@ constexpr float kSwingWrap = 6.282f;
 constexpr float kSwingStep = 0.01f;
 }
 
-void setupCamera()
+void setupCamera(const CameraState& camera, float aspect)
 {
+    const float* eye = camera.cameraEye;
+    const float* target = camera.cameraTarget;
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(67.0, static_cast<double>(aspectRatio), 0.125, 32768.0);
+    gluPerspective(67.0, static_cast<double>(aspect), 0.125, 32768.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    cameraTarget[1] = waterLevel;
-    gluLookAt(cameraEye[0], cameraEye[1], cameraEye[2], cameraTarget[0], cameraTarget[1],
-              cameraTarget[2], 0.0, 1.0, 0.0);
+    gluLookAt(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0.0, 1.0, 0.0);
 }
 
-void swingCamera()
+void aimCamera(CameraState& camera, float level)
 {
+    camera.cameraTarget[1] = level;
+}
+
+void swingCamera(CameraState& camera)
+{
+    float* cameraEye = camera.cameraEye;
+    float& cameraSwing = camera.cameraSwing;
     const float t = static_cast<float>(0.5 + static_cast<double>(0.2f) * nearestSin(double{cameraSwing}));
     cameraEye[0] = static_cast<float>(10.0 * nearestSin(double{t}));
     cameraEye[2] = static_cast<float>(10.0 * nearestCos(double{t}));
@@ -43,15 +43,4 @@ void swingCamera()
     if (swing > double{kSwingWrap})
         swing -= double{kSwingWrap};
     cameraSwing = static_cast<float>(swing);
-}
-
-void resetCamera()
-{
-    cameraEye[0] = 0.0f;
-    cameraEye[1] = 9.0f;
-    cameraEye[2] = 10.0f;
-    cameraTarget[0] = 0.0f;
-    cameraTarget[1] = 7.0f;
-    cameraTarget[2] = 0.0f;
-    cameraSwing = 0.0f;
 }

@@ -1,12 +1,15 @@
 // The camera: a point swinging slowly on a circle about the bath, aimed at the water.
 #pragma once
 
-extern float cameraEye[3];     // (0, 9, 10) at start; x and z follow the swing
-extern float cameraTarget[3];  // (0, 7, 0) at start; y follows the water level
-extern float cameraSwing;      // swing phase in radians
+struct CameraState {
+    float cameraEye[3] = {0.0f, 9.0f, 10.0f};    // x and z follow the swing
+    float cameraTarget[3] = {0.0f, 7.0f, 0.0f};  // y follows the water level
+    float cameraSwing = 0.0f;                    // swing phase in radians
+};
 
-// Projection and viewing transform for this frame.
-void setupCamera();
-// Advances the swing once, at the end of a drawn frame.
-void swingCamera();
-void resetCamera();
+// Projection (with the display's `aspect`) and viewing transform for this frame.
+void setupCamera(const CameraState& camera, float aspect);
+// Aims at the water at `level`, before a frame is drawn.
+void aimCamera(CameraState& camera, float level);
+// Advances the swing once, after a frame is drawn.
+void swingCamera(CameraState& camera);

@@ -1,28 +1,19 @@
-// Rubber ducks rocking on the water, the two taps and their streams.
+// Drawing the rubber ducks, the two taps and their streams, as the frame step left them.
 #pragma once
 
-// Animation angles of one duck, in radians; each wraps at 6.242.
-struct DuckMotion {
-    float bob;
-    float tiltX;
-    float tiltZ;
-    float tiltY;
-};
+#include "data/mesh.h"
+#include "scene/duck_motion.h"
+#include "scene/streams.h"
 
-extern DuckMotion mainDuckMotion;
-extern DuckMotion extraDuckMotion[2];
-
-// Loads the 64 x 64 duck texture from `duckTexture` (clamped, linear) and turns texturing on.
+// Loads the 64 x 64 duck texture (clamped, linear) and turns texturing on.
 void setUpDuckTexture();
-// Advances the main duck (three random draws) and draws it floating at `level`.
-void drawDuck(float level);
-// Advances the two small ducks of the second bath (six random draws) and draws them.
-void drawExtraDucks(float level);
+// The main duck, floating where its motion placed it.
+void drawDuck(const DuckState& ducks, const Mesh& duck);
+// The two small ducks of the second bath.
+void drawExtraDucks(const DuckState& ducks, const Mesh& duck);
 // Both taps, each with its stream while the taps run.
-void drawTaps();
+void drawTaps(const StreamState& streams, const Mesh& tap);
 // One tap in the current frame, in its brass colour.
-void drawTap();
-// Ten random translucent triangles from the spout down to the water (80 random draws);
-// nothing at all once the taps have stopped.
-void drawStream();
-void resetDucks();
+void drawTap(const Mesh& tap);
+// One stream's triangles, in the tap's frame.
+void drawStream(const StreamTriangle (&triangles)[kStreamTriangles]);

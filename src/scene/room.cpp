@@ -6,8 +6,7 @@
 #include <initializer_list>
 
 #include "scene/assets.h"
-#include "scene/scene.h"
-#include "show/scroller.h"
+#include "scene/mesh_draw.h"
 #include "util/numeric.h"
 
 uint8_t* tileTexture = nullptr;
@@ -118,17 +117,17 @@ void drawWalls()
     glEnd();
 }
 
-void drawBath()
+void drawBath(const SceneState& scene, int32_t bathVariant)
 {
-    glColor3f(0.7f, 0.9f, 0.7f);
-    drawMesh(*bathMesh[bathVariant]);
+    glColor3fv(kBathColour);
+    drawMesh(scene.bathMesh[bathVariant]);
 }
 
-void drawFeet()
+void drawFeet(const SceneState& scene, int32_t bathVariant)
 {
     glPushMatrix();
     glTranslatef(0.0f, -0.05f, 0.0f);
-    glColor3f(1.0f, 0.9f, 0.0f);
-    drawMesh(*feetMesh[bathVariant]);
+    glColor3fv(kFeetColour);
+    drawMesh(scene.feetMesh[bathVariant]);
     glPopMatrix();
 }

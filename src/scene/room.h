@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "scene/scene.h"
+
 // 32 x 32 wall tile (blue, green, red, alpha bytes), made on the first drawWalls; null before.
 extern uint8_t* tileTexture;
 
@@ -10,7 +12,7 @@ extern uint8_t* tileTexture;
 void drawFloor();
 // Four tiled walls and the plain ceiling; leaves 2D texturing off.
 void drawWalls();
-// The tub of the current bath variant, in pale green.
-void drawBath();
+// The tub of bath `bathVariant`, in pale green.
+void drawBath(const SceneState& scene, int32_t bathVariant);
 // The tub's feet, in gold, sunk 0.05 into the floor.
-void drawFeet();
+void drawFeet(const SceneState& scene, int32_t bathVariant);

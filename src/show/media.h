@@ -10,3 +10,10 @@ MediaCommandHandler setMediaCommandHandler(MediaCommandHandler handler);
 
 // Sends one command; the result is the handler's (0 = done), or -1 with no handler.
 int sendMediaCommand(const char* command);
+
+// The show's sounds, all on one alias: the music from the start, the drain sound in its place
+// once the bath drains.
+constexpr const char* kMusicOpen = "open \"rubberduckie.mp3\" alias mympg";
+constexpr const char* kMusicPlay = "play mympg";
+constexpr const char* kDrainSoundOpen = "open \"tubdrain.mp3\" alias mympg";
+constexpr const char* kDrainSoundPlay = "play mympg";

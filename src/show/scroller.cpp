@@ -1,73 +1,70 @@
 #include "show/scroller.h"
 
-#include "app/run_state.h"
-#include "scene/asset_data.h"
-#include "show/font.h"
 #include "util/numeric.h"
 #include "water/grid.h"
-
-const char* scrollText = reinterpret_cast<const char*>(kabrinoAsset_scroll_text_txt);
-const char* scrollCursor = scrollText;
-int32_t scrollX = kScrollFirstColumn << 16;
-int32_t scrollPause = 0;
-int32_t bathVariant = 0;
 
 namespace {
 
 constexpr int32_t kFixedOne = 65536;
 constexpr int32_t kStepPerMs = 8192;  // 0.125 column a millisecond in 16.16
 
-const GlyphRecord& glyphOf(char ch)
+// A character without a glyph counts as an empty glyph of width 0.
+int32_t glyphWidth(char ch)
 {
-    return builtinGlyphTable()[static_cast<unsigned char>(ch) - kFirstGlyphChar];
+    const GlyphRecord* glyph = glyphFor(ch);
+    return glyph != nullptr ? glyph->width : 0;
 }
 
 // The column of a 16.16 value, rounded towards minus infinity.
 int32_t columnOf(int32_t fixed) { return fixed >> 16; }
 
-// Acts on the code whose number sign is at scrollCursor and moves the cursor past it.
+// Acts on the code whose number sign is at the cursor and moves the cursor past it.
 // Returns false when the code ends the show.
-bool applyCode()
+bool applyCode(ScrollerState& s)
 {
-    const char letter = scrollCursor[1];
-    const int32_t digit = scrollCursor[2] - '0';
+    const char letter = s.scrollCursor[1];
+    const int32_t digit = letter != '\0' ? s.scrollCursor[2] - '0' : 0;
     switch (letter) {
     case 'p':
-        scrollPause = digit * 1000;
+        s.scrollPause = digit * 1000;
         break;
     case 'b':
-        bathVariant = digit;
+        // The bath variant indexes the meshes: only the two baths there are.
+        if (digit == 0 || digit == 1)
+            s.bathVariant = digit;
         break;
     case 'x':
-        showEnded.store(true);
         return false;
     default:
         break;  // an unknown letter is passed over
     }
-    scrollCursor = findChar(scrollCursor + 1, '#') + 1;
-    if (*scrollCursor == '\0')
-        scrollCursor = scrollText;
+    const char* closing = letter != '\0' ? findChar(s.scrollCursor + 1, '#') : nullptr;
+    s.scrollCursor = closing != nullptr ? closing + 1 : s.scrollText;
+    if (*s.scrollCursor == '\0')
+        s.scrollCursor = s.scrollText;
     return true;
 }
 
-// Drops every character that has left the window at the left, acting on the codes behind them.
-void dropCharacters()
+// Drops every character that has left the window at the left, acting on the codes behind
+// them. Returns false when the end code was reached.
+bool dropCharacters(ScrollerState& s)
 {
-    int32_t c = columnOf(scrollX);
+    int32_t c = columnOf(s.scrollX);
     while (c < 0) {
-        const int32_t w = glyphOf(*scrollCursor).width;
+        const int32_t w = glyphWidth(*s.scrollCursor);
         if (kScrollFirstColumn - c < w)
-            return;  // its last column still reaches into the window
-        scrollX += (w + 1) * kFixedOne;
-        c = columnOf(scrollX);
-        ++scrollCursor;
-        if (*scrollCursor == '\0') {
-            scrollCursor = scrollText;
-        } else if (*scrollCursor == '#') {
-            if (!applyCode())
-                return;
+            return true;  // its last column still reaches into the window
+        s.scrollX += (w + 1) * kFixedOne;
+        c = columnOf(s.scrollX);
+        ++s.scrollCursor;
+        if (*s.scrollCursor == '\0') {
+            s.scrollCursor = s.scrollText;
+        } else if (*s.scrollCursor == '#') {
+            if (!applyCode(s))
+                return false;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -77,14 +74,17 @@ char nextScrollChar(const char*& position)
     char c = *position++;
     if (c != '#')
         return c;
-    while (*position++ != '#') {
+    while (*position != '\0' && *position++ != '#') {
     }
-    return *position++;
+    return *position != '\0' ? *position++ : '\0';
 }
 
-int32_t stampGlyph(int32_t column, char ch)
+int32_t stampGlyph(float* heights, int32_t column, char ch)
 {
-    const GlyphRecord& g = glyphOf(ch);
+    const GlyphRecord* glyph = glyphFor(ch);
+    if (glyph == nullptr)
+        return 0;
+    const GlyphRecord& g = *glyph;
     int32_t sx = g.x;
     int32_t n = g.width;
     int32_t dx = column;
@@ -99,7 +99,7 @@ int32_t stampGlyph(int32_t column, char ch)
         const uint8_t* atlas = builtinFontAtlas();
         for (int32_t r = 0; r < kGlyphRows; ++r) {
             const uint8_t* source = atlas + (g.y + r) * kFontAtlasWidth + sx;
-            float* target = HeightField + gridIndex(dx, kScrollFirstRow + r);
+            float* target = heights + gridIndex(dx, kScrollFirstRow + r);
             for (int32_t k = 0; k < n; ++k) {
                 const uint8_t v = source[k];
                 if (v == 0)
@@ -112,30 +112,24 @@ int32_t stampGlyph(int32_t column, char ch)
     return g.width;
 }
 
-void updateScroller(int32_t dtMs)
+ScrollEvents updateScroller(ScrollerState& scroller, float* heights, int32_t dtMs)
 {
     // The text is stamped first, so a paused frame still shows it.
-    const char* position = scrollCursor;
-    for (int32_t c = columnOf(scrollX); c < kScrollEndColumn;) {
+    const char* position = scroller.scrollCursor;
+    for (int32_t c = columnOf(scroller.scrollX); c < kScrollEndColumn;) {
         if (*position == '\0')
-            position = scrollText;  // a text without an end code goes on from its start
+            position = scroller.scrollText;  // a text without an end code goes on from its start
         const char ch = nextScrollChar(position);
-        c = c + stampGlyph(c, ch) + 1;
+        c = c + stampGlyph(heights, c, ch) + 1;
     }
 
-    scrollPause -= dtMs;
-    if (scrollPause > 0)
-        return;
-    scrollPause = 0;  // what is left of dtMs after the pause is not kept: the text moves by all of it
+    ScrollEvents events;
+    scroller.scrollPause -= dtMs;
+    if (scroller.scrollPause > 0)
+        return events;
+    scroller.scrollPause = 0;  // what is left of dtMs after the pause is not kept: the text moves by all of it
 
-    scrollX -= dtMs * kStepPerMs;
-    dropCharacters();
-}
-
-void resetScroller()
-{
-    scrollCursor = scrollText;
-    scrollX = kScrollFirstColumn << 16;
-    scrollPause = 0;
-    bathVariant = 0;
+    scroller.scrollX -= dtMs * kStepPerMs;
+    events.ended = !dropCharacters(scroller);
+    return events;
 }

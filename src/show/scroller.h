@@ -4,37 +4,37 @@
 
 #include <cstdint>
 
-// One glyph's box in the font atlas; the text advances by width + 1 columns a character.
-struct GlyphRecord {
-    int32_t x;
-    int32_t y;
-    int32_t width;
-    int32_t height;
-};
-static_assert(sizeof(GlyphRecord) == 16);
+#include "data/font.h"
 
 // The text window in height-field columns and rows.
 constexpr int kScrollFirstColumn = 10;
 constexpr int kScrollEndColumn = 278;  // one past the last column
 constexpr int kScrollFirstRow = 43;
 
-extern const char* scrollText;    // the built-in text, NUL-terminated
-extern const char* scrollCursor;  // first character not yet scrolled off at the left
-extern int32_t scrollX;           // 16.16 fixed point column of that character's left edge
-extern int32_t scrollPause;       // remaining pause in milliseconds
-extern int32_t bathVariant;       // bath shown, 0 or 1; written only by the "b" code
+struct ScrollerState {
+    const char* scrollText = builtinScrollText();  // NUL-terminated
+    const char* scrollCursor = scrollText;  // first character not yet scrolled off at the left
+    int32_t scrollX = kScrollFirstColumn << 16;  // 16.16 fixed point column of that character's left edge
+    int32_t scrollPause = 0;                     // remaining pause in milliseconds
+    int32_t bathVariant = 0;                     // bath shown, 0 or 1; written only by the "b" code
+};
+
+// What a scroller step brought about, for the frame step to act on.
+struct ScrollEvents {
+    bool ended = false;  // the end code reached the window's left edge
+};
 
 // The next displayable character at `position`, which moves past it and past a control code
-// in front of it.
+// in front of it (an unclosed code ends at the text's NUL).
 char nextScrollChar(const char*& position);
 
-// Adds the glyph of ch into the HeightField with its box's left edge at `column`, clipped to
-// the text window. Returns the glyph's full width (its advance is width + 1).
-int32_t stampGlyph(int32_t column, char ch);
+// Adds the glyph of ch into `heights` with its box's left edge at `column`, clipped to the
+// text window. Returns the glyph's full width (its advance is width + 1); a character
+// without a glyph stamps nothing and has width 0.
+int32_t stampGlyph(float* heights, int32_t column, char ch);
 
-// Stamps the visible text, then (unless paused) moves it by dtMs and acts on the codes that
-// reach the window's left edge. The end code raises showEnded and stops at once.
-void updateScroller(int32_t dtMs);
-
-// Back to the state at start, with the cursor on the first character of scrollText.
-void resetScroller();
+// Stamps the visible text into `heights`, then (unless paused) moves it by dtMs and acts on
+// the codes that reach the window's left edge. The end code stops it at once. A character
+// without a glyph counts as an empty glyph of width 0; a "b" code for a bath other than 0
+// or 1 is passed over.
+ScrollEvents updateScroller(ScrollerState& scroller, float* heights, int32_t dtMs);

@@ -1,15 +1,14 @@
 // The show's clock: fills the bath for 143 s, drains it for 65 s, stops the taps and asks
-// for the drain sound; then rebuilds the shoreline at the level the frame started with.
+// for the drain sound.
 #pragma once
 
 #include <cstdint>
 
-extern uint32_t showTime;    // milliseconds of show time, compared unsigned
-extern float waterLevel;     // world height of the water plane; 4.0 until the first frame
-extern uint8_t tapsRunning;  // 1 while the bath fills
+struct TimelineState {
+    uint32_t showTime = 0;    // milliseconds of show time, compared unsigned
+    float waterLevel = 4.0f;  // world height of the water plane; 4.0 until the first frame
+    uint8_t tapsRunning = 1;  // 1 while the bath fills
+};
 
-// One frame of the timeline, then the collision map at `level` (the level before this frame).
-void advanceShow(float level, int32_t dtMs);
-
-// Back to the state at start.
-void resetTimeline();
+// One frame of the timeline: the level for this frame's show time, then the clock moves on.
+void advanceShow(TimelineState& timeline, int32_t dtMs);

@@ -11,14 +11,24 @@ constexpr int kGridCells = kGridColumns * kGridRows;
 
 constexpr int gridIndex(int column, int row) { return row * kGridColumns + column; }
 
-// Water heights; a positive height lowers the drawn surface.
-extern float HeightField[kGridCells];
+// The water's whole state: heights, the shore and its wall normals, and the wave photons.
+// Plain data; a fresh value (all zero) is the state at start.
+struct Photon {
+    float x;          // column coordinate, in cells
+    float y;          // row coordinate, in cells
+    float amplitude;  // 1 at spawn; x0.99 a frame, x0.7 a wall hit
+    float phase;      // degrees, +50 a moving frame, never wrapped
+    float dirX;       // unit direction along the columns
+    float dirY;       // ... and along the rows
+};
 
-// 1 = solid, 0 = water; rebuilt every frame from the bath at the water level.
-extern uint8_t CollisionMap[kGridCells];
+constexpr int kPhotonCount = 10000;
 
-// Horizontal wall normal of each solid cell: (x, z) pairs, first float with the columns.
-extern float WallNormals[kGridCells * 2];
-
-// Back to the state at start: everything zero.
-void resetWaterGrid();
+// Each array starts on a cache line, as the separate arrays of the past did, for the loops
+// that sweep them.
+struct WaterState {
+    alignas(64) float HeightField[kGridCells] = {};      // a positive height lowers the drawn surface
+    alignas(64) uint8_t CollisionMap[kGridCells] = {};   // 1 = solid, 0 = water; rebuilt every frame
+    alignas(64) float WallNormals[kGridCells * 2] = {};  // (x, z) of each solid cell, first float with the columns
+    alignas(64) Photon photons[kPhotonCount] = {};
+};

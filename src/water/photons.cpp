@@ -2,17 +2,13 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 
-#include "show/timeline.h"
 #include "util/numeric.h"
 #include "water/grid.h"
 
-Photon photons[kPhotonCount];
-
-void spawnPhoton(Photon& p)
+void spawnPhoton(Photon& p, bool tapsRunning)
 {
-    if (tapsRunning != 0) {
+    if (tapsRunning) {
         const int32_t tap = randomInt(0, 1);
         p.x = static_cast<float>(randomFloat(0.0f, 10.0f) + 25.0f);
         if (tap == 0)
@@ -30,7 +26,7 @@ void spawnPhoton(Photon& p)
 namespace {
 
 // The collision check inlined into the move loop, where it runs up to n + 2 times a photon.
-inline bool collideInline(Photon& p, float prevX, float prevY)
+inline bool collideInline(const WaterState& water, Photon& p, float prevX, float prevY)
 {
     const int32_t column = truncToInt(p.x);
     const int32_t row = truncToInt(p.y);
@@ -39,14 +35,14 @@ inline bool collideInline(Photon& p, float prevX, float prevY)
         return false;
     }
     const int cell = gridIndex(column, row);
-    if (CollisionMap[cell] != 1) [[likely]]
+    if (water.CollisionMap[cell] != 1) [[likely]]
         return false;
 
     p.x = prevX;
     p.y = prevY;
     p.amplitude = p.amplitude * 0.7f;
-    const float nx = WallNormals[cell * 2];
-    const float nz = WallNormals[cell * 2 + 1];
+    const float nx = water.WallNormals[cell * 2];
+    const float nz = water.WallNormals[cell * 2 + 1];
     const float dx = p.dirX;
     const float dy = p.dirY;
     const float k = -2.0f * (dy * nz + dx * nx);
@@ -57,9 +53,9 @@ inline bool collideInline(Photon& p, float prevX, float prevY)
 
 } // namespace
 
-bool collidePhoton(Photon& p, float prevX, float prevY)
+bool collidePhoton(const WaterState& water, Photon& p, float prevX, float prevY)
 {
-    return collideInline(p, prevX, prevY);
+    return collideInline(water, p, prevX, prevY);
 }
 
 namespace {
@@ -73,7 +69,7 @@ inline float pick(bool condition, float a, float b)
 
 // Unit steps along the major axis, each checked against the walls. Leaves in remX, remY what
 // is left of the move for the final partial step; true when a wall ended the move early.
-bool moveUnitSteps(Photon& p, float& remX, float& remY)
+bool moveUnitSteps(const WaterState& water, Photon& p, float& remX, float& remY)
 {
     const float vx = remX;
     const float vy = remY;
@@ -95,7 +91,7 @@ bool moveUnitSteps(Photon& p, float& remX, float& remY)
         const float prevY = p.y;
         p.x = p.x + stepX;
         p.y = p.y + stepY;
-        if (collideInline(p, prevX, prevY)) [[unlikely]]
+        if (collideInline(water, p, prevX, prevY)) [[unlikely]]
             return true;
         remX = remX - stepX;
         remY = remY - stepY;
@@ -103,14 +99,14 @@ bool moveUnitSteps(Photon& p, float& remX, float& remY)
     return false;
 }
 
-void movePhoton(Photon& p, float speed)
+void movePhoton(const WaterState& water, Photon& p, float speed)
 {
     float remX = p.dirX * speed;
     float remY = p.dirY * speed;
 
     // A photon whose own cell is solid (the shore moved over it, or it spawned there)
     // is parked at (0, 0) and spent at once: it neither moves nor turns its phase.
-    if (collideInline(p, 0.0f, 0.0f)) [[unlikely]] {
+    if (collideInline(water, p, 0.0f, 0.0f)) [[unlikely]] {
         p.amplitude = 0.0f;
         return;
     }
@@ -118,49 +114,44 @@ void movePhoton(Photon& p, float speed)
     // A move shorter than a cell along both axes has no unit steps, only the partial one:
     // at short frame times that is nearly every photon, so the step set-up is skipped.
     const bool shortMove = std::fabs(remX) < 1.0f && std::fabs(remY) < 1.0f;
-    if (shortMove || !moveUnitSteps(p, remX, remY)) {
+    if (shortMove || !moveUnitSteps(water, p, remX, remY)) {
         const float prevX = p.x;
         const float prevY = p.y;
         p.x = p.x + remX;
         p.y = p.y + remY;
-        collideInline(p, prevX, prevY);
+        collideInline(water, p, prevX, prevY);
     }
     p.phase = p.phase + 50.0f;
 }
 
 } // namespace
 
-void stepPhotons(int32_t dtMs)
+void stepPhotons(WaterState& water, int32_t dtMs, bool tapsRunning)
 {
     const float speed = static_cast<float>(dtMs) * 0.1f;
-    for (Photon& p : photons) {
-        movePhoton(p, speed);
+    for (Photon& p : water.photons) {
+        movePhoton(water, p, speed);
         p.amplitude = p.amplitude * 0.99f;
         if (p.amplitude <= 0.2f)
-            spawnPhoton(p);
+            spawnPhoton(p, tapsRunning);
     }
 }
 
-void depositPhotons()
+void depositPhotons(WaterState& water)
 {
-    for (const Photon& p : photons) {
+    for (const Photon& p : water.photons) {
         const int32_t column = truncToInt(p.x);
         const int32_t row = truncToInt(p.y);
         // Movement never leaves the grid; this only guards against a photon placed outside it.
         if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridRows)
             continue;
-        float& height = HeightField[gridIndex(column, row)];
+        float& height = water.HeightField[gridIndex(column, row)];
         height = static_cast<float>(sinDeg(p.phase) * static_cast<double>(p.amplitude) + height);
     }
 }
 
-void dampHeightField()
+void dampHeightField(WaterState& water)
 {
-    for (float& height : HeightField)
+    for (float& height : water.HeightField)
         height = height * 0.95f;
-}
-
-void resetPhotons()
-{
-    std::memset(photons, 0, sizeof photons);
 }

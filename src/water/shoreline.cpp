@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "scene/scene.h"
-#include "show/scroller.h"
 #include "util/numeric.h"
 #include "water/grid.h"
 
@@ -52,12 +50,12 @@ int markRightwards(uint8_t* rowCells, int column)
     return column - 1;
 }
 
-void setCell(int column, int row, float nx, float nz)
+void setCell(WaterState& water, int column, int row, float nx, float nz)
 {
     const int cell = gridIndex(column, row);
-    CollisionMap[cell] = 1;
-    WallNormals[cell * 2] = nx;
-    WallNormals[cell * 2 + 1] = nz;
+    water.CollisionMap[cell] = 1;
+    water.WallNormals[cell * 2] = nx;
+    water.WallNormals[cell * 2 + 1] = nz;
 }
 
 Vector3 meshVertex(const Mesh& mesh, int32_t index)
@@ -86,73 +84,68 @@ bool sameGroundPoint(const Vector3& a, const Vector3& b)
 
 } // namespace
 
-void resetCollisionBorder()
+void resetCollisionBorder(WaterState& water)
 {
-    fillBytes(CollisionMap, 0, sizeof CollisionMap);
+    fillBytes(water.CollisionMap, 0, sizeof water.CollisionMap);
     constexpr int lastColumn = kGridColumns - 1, lastRow = kGridRows - 1;
     for (int c = 0; c < kGridColumns; ++c) {
-        setCell(c, 0, 0, 1);
-        setCell(c, lastRow, 0, -1);
+        setCell(water, c, 0, 0, 1);
+        setCell(water, c, lastRow, 0, -1);
     }
     for (int r = 0; r < kGridRows; ++r) {
-        setCell(0, r, 1, 0);
-        setCell(lastColumn, r, -1, 0);
+        setCell(water, 0, r, 1, 0);
+        setCell(water, lastColumn, r, -1, 0);
     }
     const float d = 0.707f;
-    setCell(0, 0, d, d);
-    setCell(lastColumn, 0, -d, d);
-    setCell(0, lastRow, d, -d);
-    setCell(lastColumn, lastRow, -d, -d);
+    setCell(water, 0, 0, d, d);
+    setCell(water, lastColumn, 0, -d, d);
+    setCell(water, 0, lastRow, d, -d);
+    setCell(water, lastColumn, lastRow, -d, -d);
 }
 
-void rebuildCollisionMapFor(const Mesh& mesh, float level)
+void rebuildCollisionMap(WaterState& water, const Mesh& bath, float level)
 {
-    resetCollisionBorder();
-    traceShoreline(mesh, level);
-    floodFillSolid(1, 1);
+    resetCollisionBorder(water);
+    traceShoreline(water, bath, level);
+    floodFillSolid(water, 1, 1);
 }
 
-void rebuildCollisionMap(float level)
-{
-    rebuildCollisionMapFor(*bathMesh[bathVariant], level);
-}
-
-void traceShoreline(const Mesh& mesh, float level)
+void traceShoreline(WaterState& water, const Mesh& mesh, float level)
 {
     for (int32_t i = 0; i < mesh.quadCount; ++i) {
         if (straddles(mesh.quads[i].vertex, mesh, level))
-            cutQuad(level, mesh.quads[i], mesh);
+            cutQuad(water, level, mesh.quads[i], mesh);
     }
     for (int32_t i = 0; i < mesh.triangleCount; ++i) {
         if (straddles(mesh.triangles[i].vertex, mesh, level))
-            cutMeshTriangle(level, mesh.triangles[i], mesh);
+            cutMeshTriangle(water, level, mesh.triangles[i], mesh);
     }
 }
 
-void cutQuad(float level, const MeshQuad& quad, const Mesh& mesh)
+void cutQuad(WaterState& water, float level, const MeshQuad& quad, const Mesh& mesh)
 {
     const Vector3 a = meshVertex(mesh, quad.vertex[0]);
     const Vector3 b = meshVertex(mesh, quad.vertex[1]);
     const Vector3 c = meshVertex(mesh, quad.vertex[2]);
     const Vector3 d = meshVertex(mesh, quad.vertex[3]);
-    cutTriangle(level, a, b, c, mesh);
-    cutTriangle(level, a, c, d, mesh);
+    cutTriangle(water, level, a, b, c, mesh);
+    cutTriangle(water, level, a, c, d, mesh);
 }
 
-void cutMeshTriangle(float level, const MeshTriangle& triangle, const Mesh& mesh)
+void cutMeshTriangle(WaterState& water, float level, const MeshTriangle& triangle, const Mesh& mesh)
 {
-    cutTriangle(level, meshVertex(mesh, triangle.vertex[0]), meshVertex(mesh, triangle.vertex[1]),
+    cutTriangle(water, level, meshVertex(mesh, triangle.vertex[0]), meshVertex(mesh, triangle.vertex[1]),
                 meshVertex(mesh, triangle.vertex[2]), mesh);
 }
 
-void cutTriangle(float level, const Vector3& u, const Vector3& v, const Vector3& w,
+void cutTriangle(WaterState& water, float level, const Vector3& u, const Vector3& v, const Vector3& w,
                  const Mesh& mesh)
 {
     // The normal comes from the face's own winding, before the points are sorted.
     const WallNormal n = faceWallNormal(u, v, w);
     ShoreSegment segment;
     if (shorelineSegment(level, u, v, w, segment))
-        rasteriseShoreline(segment.start, segment.end, mesh, n.nx, n.nz);
+        rasteriseShoreline(water, segment.start, segment.end, mesh, n.nx, n.nz);
 }
 
 bool shorelineSegment(float level, const Vector3& u, const Vector3& v, const Vector3& w,
@@ -218,7 +211,7 @@ WallNormal faceWallNormal(const Vector3& u, const Vector3& v, const Vector3& w)
     return {static_cast<float>(n.x * inverse), static_cast<float>(n.z * inverse)};
 }
 
-void rasteriseShoreline(const Vector3& p0, const Vector3& p1, const Mesh& mesh, float nx,
+void rasteriseShoreline(WaterState& water, const Vector3& p0, const Vector3& p1, const Mesh& mesh, float nx,
                         float nz)
 {
     const float toColumns = 1.0f / (mesh.maxX - mesh.minX);
@@ -244,34 +237,34 @@ void rasteriseShoreline(const Vector3& p0, const Vector3& p1, const Mesh& mesh, 
     for (int32_t i = 0; i < count; ++i) {
         if (!(c >= 0 && c < columns && r >= 0 && r < rows))
             return;
-        stampWall(truncToInt(c), truncToInt(r), nx, nz);
+        stampWall(water, truncToInt(c), truncToInt(r), nx, nz);
         c += sc;
         r += sr;
     }
 }
 
-void stampWall(int column, int row, float nx, float nz)
+void stampWall(WaterState& water, int column, int row, float nx, float nz)
 {
     const int firstRow = std::max(row - 1, 0), lastRow = std::min(row + 1, kGridRows - 1);
     const int firstColumn = std::max(column - 1, 0);
     const int lastColumn = std::min(column + 1, kGridColumns - 1);
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = firstColumn; c <= lastColumn; ++c)
-            setCell(c, r, nx, nz);
+            setCell(water, c, r, nx, nz);
 }
 
-void floodFillSolid(int column, int row)
+void floodFillSolid(WaterState& water, int column, int row)
 {
     // A scan-line fill. Entered at some cell, a row is filled from there to its next solid
     // cell: further right by right moves, never left. Each marked run then seeds the rows above
     // and below wherever they hold water. The cells marked are those the moves reach.
     if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridRows)
         return;
-    if (CollisionMap[gridIndex(column, row)] != 0)
+    if (water.CollisionMap[gridIndex(column, row)] != 0)
         return;
 
     int pending = 0;
-    const int last = markRightwards(&CollisionMap[gridIndex(0, row)], column);
+    const int last = markRightwards(&water.CollisionMap[gridIndex(0, row)], column);
     fillSpans[pending++] = {static_cast<uint16_t>(row), static_cast<uint16_t>(column),
                             static_cast<uint16_t>(last)};
     while (pending > 0) {
@@ -279,7 +272,7 @@ void floodFillSolid(int column, int row)
         for (const int next : {span.row + 1, span.row - 1}) {
             if (next < 0 || next >= kGridRows)
                 continue;
-            uint8_t* cells = &CollisionMap[gridIndex(0, next)];
+            uint8_t* cells = &water.CollisionMap[gridIndex(0, next)];
             for (int c = span.first; c <= span.last; ++c) {
                 while (c + 8 <= span.last + 1 && eightCells(cells + c) == kEightSolid)
                     c += 8;

@@ -7,7 +7,8 @@
 // bounding box covers the grid exactly.
 #pragma once
 
-#include "scene/mesh.h"
+#include "data/mesh.h"
+#include "water/grid.h"
 #include "water/vector3.h"
 
 // Horizontal unit wall normal: x along the columns, z along the rows.
@@ -22,24 +23,21 @@ struct ShoreSegment {
     Vector3 end;
 };
 
-// Map of bathMesh[bathVariant] at `level`: clear, rim, shoreline, fill from cell (1, 1).
-void rebuildCollisionMap(float level);
-
-// The same for any mesh; the rebuild above is this with the current bath.
-void rebuildCollisionMapFor(const Mesh& mesh, float level);
+// Map of the bath mesh at `level`: clear, rim, shoreline, fill from cell (1, 1).
+void rebuildCollisionMap(WaterState& water, const Mesh& bath, float level);
 
 // Clears the map and makes the rim solid with its inward normals (diagonal at the corners).
-void resetCollisionBorder();
+void resetCollisionBorder(WaterState& water);
 
 // Cuts every face that has a vertex at or above `level` and one below it, quads first.
-void traceShoreline(const Mesh& mesh, float level);
+void traceShoreline(WaterState& water, const Mesh& mesh, float level);
 
 // A quad as the triangles 0-1-2 and 0-2-3; a triangle record as itself.
-void cutQuad(float level, const MeshQuad& quad, const Mesh& mesh);
-void cutMeshTriangle(float level, const MeshTriangle& triangle, const Mesh& mesh);
+void cutQuad(WaterState& water, float level, const MeshQuad& quad, const Mesh& mesh);
+void cutMeshTriangle(WaterState& water, float level, const MeshTriangle& triangle, const Mesh& mesh);
 
 // Cuts one triangle and stamps its segment, if any, with the triangle's wall normal.
-void cutTriangle(float level, const Vector3& u, const Vector3& v, const Vector3& w,
+void cutTriangle(WaterState& water, float level, const Vector3& u, const Vector3& v, const Vector3& w,
                  const Mesh& mesh);
 
 // The segment the plane y = level cuts from triangle U, V, W; false when it misses.
@@ -57,13 +55,13 @@ WallNormal faceWallNormal(const Vector3& u, const Vector3& v, const Vector3& w);
 
 // Walks from p0 towards p1 one cell of length at a time, stamping at the start and at each
 // whole cell along it, until a point falls off the grid.
-void rasteriseShoreline(const Vector3& p0, const Vector3& p1, const Mesh& mesh, float nx,
+void rasteriseShoreline(WaterState& water, const Vector3& p0, const Vector3& p1, const Mesh& mesh, float nx,
                         float nz);
 
 // Makes the 3 x 3 block around (column, row) solid with normal (nx, nz); cells past the
 // grid's edge are skipped.
-void stampWall(int column, int row, float nx, float nz);
+void stampWall(WaterState& water, int column, int row, float nx, float nz);
 
 // Marks solid the start cell, if it is water, and every water cell reachable from it by
 // moves right, down or up (never left).
-void floodFillSolid(int column, int row);
+void floodFillSolid(WaterState& water, int column, int row);

@@ -3,10 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstring>
 
-#include "scene/assets.h"
-#include "show/scroller.h"
 
 float SurfaceNormals[kGridCells][3];
 
@@ -21,22 +18,26 @@ constexpr float kHeightScale = 0.04f;
 constexpr float kUpSquared = 0.040000003f;
 constexpr float kCornerWeight = 0.7f;
 
-inline float height(int column, int row) { return HeightField[gridIndex(column, row)]; }
+inline float height(const float* heights, int column, int row) { return heights[gridIndex(column, row)]; }
 
 }  // namespace
+
+const float waterGridDepth[2] = {8.0f, 12.4f};
+const float waterGridOffset[2] = {0.0f, -0.6f};
 
 void setWaterColour()
 {
     glColor4f(0.7f, 0.7f, 1.0f, 0.6f);
 }
 
-void computeSurfaceNormals()
+void computeSurfaceNormals(const WaterState& water)
 {
+    const float* heights = water.HeightField;
     for (int h = 1; h < kGridRows - 1; ++h) {
         for (int c = 1; c < kGridColumns - 1; ++c) {
-            const float m = height(c, h);
+            const float m = height(heights, c, h);
             // Neighbour minus centre, named by (row offset, column offset).
-            auto d = [&](int dr, int dc) { return height(c + dc, h + dr) - m; };
+            auto d = [&](int dr, int dc) { return height(heights, c + dc, h + dr) - m; };
             const float nx = ((d(1, 1) + d(-1, 1)) * kCornerWeight - (d(1, -1) + d(-1, -1)) * kCornerWeight) -
                              d(0, -1) + d(0, 1);
             const float nz = ((d(1, -1) + d(1, 1)) * kCornerWeight - (d(-1, -1) + d(-1, 1)) * kCornerWeight) -
@@ -52,8 +53,9 @@ void computeSurfaceNormals()
     }
 }
 
-void drawWaterSurface(float level)
+void drawWaterSurface(const WaterState& water, int32_t bathVariant, float level)
 {
+    const float* heights = water.HeightField;
     const float rowStep = waterGridDepth[bathVariant] * 0.0078125f;
     float x = kFirstColumnX;
     float z = rowStep * -64.0f;
@@ -61,7 +63,7 @@ void drawWaterSurface(float level)
     setWaterColour();
     glNormal3f(0.0f, 1.0f, 0.0f);
 
-    computeSurfaceNormals();
+    computeSurfaceNormals(water);
 
     // Deliberately not pushed: the frame ends with the water, and the next frame's camera
     // reloads the model-view matrix.
@@ -76,15 +78,15 @@ void drawWaterSurface(float level)
         for (int i = 0; i < kGridColumns - 1; ++i) {
             const float xNext = x + kColumnStep;
             // Only the corner with the lower row and column decides whether the quad is water.
-            if (CollisionMap[gridIndex(i, j - 1)] == 0) {
+            if (water.CollisionMap[gridIndex(i, j - 1)] == 0) {
                 glNormal3fv(SurfaceNormals[gridIndex(i, j - 1)]);
-                glVertex3f(x, -height(i, j - 1), z);
+                glVertex3f(x, -height(heights, i, j - 1), z);
                 glNormal3fv(SurfaceNormals[gridIndex(i, j)]);
-                glVertex3f(x, -height(i, j), zFar);
+                glVertex3f(x, -height(heights, i, j), zFar);
                 glNormal3fv(SurfaceNormals[gridIndex(i + 1, j)]);
-                glVertex3f(xNext, -height(i + 1, j), zFar);
+                glVertex3f(xNext, -height(heights, i + 1, j), zFar);
                 glNormal3fv(SurfaceNormals[gridIndex(i + 1, j - 1)]);
-                glVertex3f(xNext, -height(i + 1, j - 1), z);
+                glVertex3f(xNext, -height(heights, i + 1, j - 1), z);
             }
             x = xNext;
         }
@@ -93,9 +95,4 @@ void drawWaterSurface(float level)
     }
     glEnd();
     glDisable(GL_BLEND);
-}
-
-void resetSurface()
-{
-    std::memset(SurfaceNormals, 0, sizeof SurfaceNormals);
 }

@@ -3,6 +3,8 @@
 // the errors a user can make.
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -116,11 +118,11 @@ TEST_F(CaptureTool, FrameZeroHoldsTheFreshSceneBuiltFromTheSeed)
     EXPECT_EQ(s.bytes.substr(0, 4), "KBST");
     EXPECT_EQ(s.u32(4), 1u);
     EXPECT_EQ(s.u32(8), 0u);
-    EXPECT_EQ(s.u32(12), 0u);          // showTime
-    EXPECT_EQ(s.f32(16), 4.0f);        // waterLevel before the first frame
+    EXPECT_EQ(s.u32(12), 0u);          // show.timeline.showTime
+    EXPECT_EQ(s.f32(16), 4.0f);        // show.timeline.waterLevel before the first frame
     EXPECT_EQ(s.u32(20), 1u);          // the taps pour
-    EXPECT_EQ(s.u32(24), 0u);          // bathVariant
-    EXPECT_EQ(s.u32(32), 655360u);     // scrollX: column 10
+    EXPECT_EQ(s.u32(24), 0u);          // show.scroller.bathVariant
+    EXPECT_EQ(s.u32(32), 655360u);     // show.scroller.scrollX: column 10
     EXPECT_EQ(s.u32(36), 0u);          // no pause
     EXPECT_EQ(s.u32(40), 0u);          // cursor on the first character
     EXPECT_EQ(s.f32(44), 0.0f);
@@ -132,14 +134,14 @@ TEST_F(CaptureTool, FrameZeroHoldsTheFreshSceneBuiltFromTheSeed)
     EXPECT_EQ(s.bytes.find_first_not_of('\0', Snapshot::kHeights),
               Snapshot::kPhotons) << "height field, collision map and wall normals start empty";
 
-    // The photons are the ten thousand spawns drawn from seed 7, all at the taps.
+    // The show.water.photons are the ten thousand spawns drawn from seed 7, all at the taps.
     randomSeed = 7;
-    tapsRunning = 1;
-    for (Photon& p : photons)
-        spawnPhoton(p);
+    show.timeline.tapsRunning = 1;
+    for (Photon& p : show.water.photons)
+        spawnPhoton(p, show.timeline.tapsRunning != 0);
     EXPECT_EQ(s.u32(28), randomSeed);
-    EXPECT_EQ(std::memcmp(s.bytes.data() + Snapshot::kPhotons, photons, sizeof photons), 0);
-    resetPhotons();
+    EXPECT_EQ(std::memcmp(s.bytes.data() + Snapshot::kPhotons, show.water.photons, sizeof show.water.photons), 0);
+    for (Photon& photon : show.water.photons) photon = Photon{};
     randomSeed = 1;
 }
 
@@ -159,7 +161,7 @@ TEST_F(CaptureTool, AFewFramesMoveTheClockTheLevelAndTheWater)
     EXPECT_EQ(third.f32(16), fillLevel(30));
     // The border of the collision map is solid once a frame has rebuilt it.
     EXPECT_EQ(first.bytes[Snapshot::kCollision], 1);
-    // The photons have put waves into the field.
+    // The show.water.photons have put waves into the field.
     size_t moving = 0;
     for (size_t cell = 0; cell < 36864; ++cell)
         moving += third.f32(Snapshot::kHeights + 4 * cell) != 0.0f;

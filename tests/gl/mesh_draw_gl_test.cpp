@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/offscreen_gl.h"
-#include "scene/mesh.h"
+#include "scene/mesh_draw.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(DrawMeshGl, QuadAppearsInTheCurrentColourAndBatchesAreClosed)
     std::string error;
     ASSERT_TRUE(gl.open(kSize, kSize, error)) << error;
     const std::vector<uint32_t> blob = leftHalfQuad();
-    static Mesh* mesh = buildMesh(blob.data());
+    const Mesh mesh = buildMesh(blob.data());
 
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
@@ -48,7 +48,7 @@ TEST(DrawMeshGl, QuadAppearsInTheCurrentColourAndBatchesAreClosed)
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glColor3f(1, 0, 0);
-    drawMesh(*mesh);
+    drawMesh(mesh);
     // Outside a batch glGetError reports no error; inside one it would itself be an error.
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

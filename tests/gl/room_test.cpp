@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "scene_probe.h"
+#include "test_show.h"
+#include "app/frame_step.h"
 
 #include "app/run_state.h"
 #include "scene/camera.h"
@@ -17,8 +19,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_GL();
-        resetCamera();
-        resetTimeline();
+        show.camera = CameraState{};
+        show.timeline = TimelineState{};
         glClearColor(0.5f, 0.0f, 0.5f, 1.0f);  // magenta: nothing of the room has this colour
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -34,8 +36,9 @@ protected:
 
 TEST_F(RoomTest, FloorSquareAtTheOriginIsBlackAndItsNeighboursWhite)
 {
-    waterLevel = 1.65f;
-    setupCamera();
+    show.timeline.waterLevel = 1.65f;
+    aimCamera(show.camera, show.timeline.waterLevel);
+    setupCamera(show.camera, kFrameAspect);
     drawFloor();
     Frame frame;
     frame.read();
@@ -67,8 +70,9 @@ TEST_F(RoomTest, FloorSquareAtTheOriginIsBlackAndItsNeighboursWhite)
 
 TEST_F(RoomTest, WallsAreWhiteTilesWithDarkerGroutLines)
 {
-    waterLevel = 4.0f;
-    setupCamera();
+    show.timeline.waterLevel = 4.0f;
+    aimCamera(show.camera, show.timeline.waterLevel);
+    setupCamera(show.camera, kFrameAspect);
     drawWalls();
     Frame frame;
     frame.read();
@@ -133,7 +137,8 @@ TEST_F(RoomTest, TileImageIsMadeOnceWithGreyFirstRowAndColumn)
 
 TEST_F(RoomTest, FloorAndWallsLeaveTexturingOffAndTheMatrixAlone)
 {
-    setupCamera();
+    aimCamera(show.camera, show.timeline.waterLevel);
+    setupCamera(show.camera, kFrameAspect);
     const std::vector<float> before = modelViewMatrix();
     drawFloor();
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));

@@ -1,6 +1,8 @@
 // Whole drawn frames at a fixed seed, checked where a viewer would look: the floor, the
 // walls, the water over the tub, the ducks; the camera's first frames; the state a frame
 // leaves and the random numbers it takes.
+#include <cstring>
+
 #include "scene_probe.h"
 
 #include "app/draw_scene.h"
@@ -14,7 +16,7 @@
 #include "show/timeline.h"
 #include "util/numeric.h"
 #include "random_probe.h"
-#include "scene_once.h"
+#include "test_show.h"
 #include "water/grid.h"
 #include "water/photons.h"
 #include "water/surface.h"
@@ -45,21 +47,15 @@ protected:
     void SetUp() override
     {
         REQUIRE_GL();
-        buildSceneOnce();
-        resetShowState();
-        aspectRatio = 1.3333334f;
-        randomSeed = 1;
-        for (Photon& p : photons)
-            spawnPhoton(p);
-        sceneReady = true;
+        startTestShow();
     }
 
     // One frame of the show through frameStep, left in the back buffer for reading.
     Frame runFrame(const char* name)
     {
         FrameTarget target;
-        target.draw = [](void*) { drawScene(); };
-        frameStep(target, 10);
+        target.draw = [](const ShowState& drawn, void*) { drawScene(drawn, kFrameAspect); };
+        frameStep(show, target, 10);
         Frame frame;
         frame.read();
         frame.save(name);
@@ -71,9 +67,9 @@ TEST_F(SceneTest, FrameShowsFloorWallsTubWaterAndDuck)
 {
     // Two minutes into the show the bath is nearly full and the duck floats above the rim's
     // shadow; the camera still looks from its first place.
-    showTime = 120000;
+    show.timeline.showTime = 120000;
     const Frame frame = runFrame("scene_120s");
-    const double level = waterLevel;
+    const double level = show.timeline.waterLevel;
     const Mat4 view = cameraProjection() * cameraView(0.0, 10.0, level);
 
     // Floor in front of the tub, squares of the row z 2.5..5: white at x 0..2.5, black beside it.
@@ -110,10 +106,10 @@ TEST_F(SceneTest, FrameShowsFloorWallsTubWaterAndDuck)
 
 TEST_F(SceneTest, SecondBathShowsThreeDucks)
 {
-    showTime = 120000;
-    bathVariant = 1;
+    show.timeline.showTime = 120000;
+    show.scroller.bathVariant = 1;
     const Frame frame = runFrame("scene_bath1");
-    const double level = waterLevel;
+    const double level = show.timeline.waterLevel;
     const Mat4 view = cameraProjection() * cameraView(0.0, 10.0, level);
     const struct {
         double x, y, z;
@@ -137,29 +133,31 @@ TEST_F(SceneTest, FrameLeavesLightingProgramsBlendingAndTexturingOff)
 
     // The water's transform is the last thing on the model-view matrix.
     Mat4 water = Mat4::identity();
-    water.m[13] = waterLevel;
+    water.m[13] = show.timeline.waterLevel;
     water.m[5] = 0.04;
-    expectMatrix(GL_MODELVIEW_MATRIX, cameraView(0.0, 10.0, waterLevel) * water, "model-view");
+    expectMatrix(GL_MODELVIEW_MATRIX, cameraView(0.0, 10.0, show.timeline.waterLevel) * water, "model-view");
 }
 
 TEST_F(SceneTest, CameraLooksFromTheFrontFirstAndFromTheArcSecond)
 {
-    waterLevel = 2.25f;
-    setupCamera();
+    show.timeline.waterLevel = 2.25f;
+    aimCamera(show.camera, show.timeline.waterLevel);
+    setupCamera(show.camera, kFrameAspect);
     expectMatrix(GL_PROJECTION_MATRIX, cameraProjection(), "projection");
     expectMatrix(GL_MODELVIEW_MATRIX, cameraView(0.0, 10.0, 2.25), "first view");
-    EXPECT_EQ(cameraTarget[1], 2.25f);
+    EXPECT_EQ(show.camera.cameraTarget[1], 2.25f);
 
-    swingCamera();
-    waterLevel = 4.2f;
-    setupCamera();
+    swingCamera(show.camera);
+    show.timeline.waterLevel = 4.2f;
+    aimCamera(show.camera, show.timeline.waterLevel);
+    setupCamera(show.camera, kFrameAspect);
     expectMatrix(GL_MODELVIEW_MATRIX, cameraView(10.0 * std::sin(0.5), 10.0 * std::cos(0.5), 4.2), "second view");
-    EXPECT_EQ(cameraTarget[1], 4.2f);
-    EXPECT_EQ(cameraTarget[0], 0.0f);
-    EXPECT_EQ(cameraTarget[2], 0.0f);
+    EXPECT_EQ(show.camera.cameraTarget[1], 4.2f);
+    EXPECT_EQ(show.camera.cameraTarget[0], 0.0f);
+    EXPECT_EQ(show.camera.cameraTarget[2], 0.0f);
 }
 
-TEST_F(SceneTest, RandomDrawsOfOneDrawnFrame)
+TEST_F(SceneTest, RandomDrawsOfOneDrawnFrameAreTakenBeforeTheDrawingWhichTakesNone)
 {
     struct Case {
         int variant;
@@ -168,12 +166,21 @@ TEST_F(SceneTest, RandomDrawsOfOneDrawnFrame)
     };
     // Main duck 3, small ducks 6 more with the second bath, 80 for each stream.
     const Case cases[] = {{0, 1, 163}, {1, 1, 169}, {0, 0, 3}, {1, 0, 9}};
+    static ShowState before;
     for (const Case& c : cases) {
-        bathVariant = c.variant;
-        tapsRunning = c.taps;
+        show.scroller.bathVariant = c.variant;
+        show.timeline.tapsRunning = c.taps;
         const uint32_t saved = randomSeed;
-        drawScene();
+        advanceScene(show);
         EXPECT_EQ(drawsSince(saved), c.draws) << "bath " << c.variant << " taps " << int{c.taps};
+
+        before = show;
+        const uint32_t beforeDrawing = randomSeed;
+        drawScene(show, kFrameAspect);
+        EXPECT_EQ(randomSeed, beforeDrawing) << "bath " << c.variant << " taps " << int{c.taps};
+        EXPECT_EQ(std::memcmp(&before.ducks, &show.ducks, sizeof show.ducks), 0);
+        EXPECT_EQ(std::memcmp(&before.camera, &show.camera, sizeof show.camera), 0);
+        EXPECT_EQ(std::memcmp(&before.water, &show.water, sizeof show.water), 0);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "scene_probe.h"
+#include "test_show.h"
+#include "app/frame_step.h"
 
 #include "show/scroller.h"
 #include "water/grid.h"
@@ -13,17 +15,16 @@ namespace {
 
 using namespace probe;
 
-float& heightAt(int column, int row) { return HeightField[gridIndex(column, row)]; }
+float& heightAt(int column, int row) { return show.water.HeightField[gridIndex(column, row)]; }
 const float* normalAt(int column, int row) { return SurfaceNormals[gridIndex(column, row)]; }
 
 class SurfaceNormalsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetWaterGrid();
-        resetSurface();
+        show.water = WaterState{};
     }
-    void TearDown() override { resetWaterGrid(); }
+    void TearDown() override { show.water = WaterState{}; }
 
     static void expectNormal(int column, int row, double x, double y, double z)
     {
@@ -37,7 +38,7 @@ protected:
 
 TEST_F(SurfaceNormalsTest, FlatWaterPointsStraightDownAndTheRingStaysZero)
 {
-    computeSurfaceNormals();
+    computeSurfaceNormals(show.water);
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
             const float* n = normalAt(column, row);
@@ -54,7 +55,7 @@ TEST_F(SurfaceNormalsTest, OneRaisedCellTiltsItsNeighboursAwayFromIt)
 {
     // A bump of 1 at column 100, row 50; (column, row, expected unnormalised normal).
     heightAt(100, 50) = 1.0f;
-    computeSurfaceNormals();
+    computeSurfaceNormals(show.water);
     struct Case {
         int column, row;
         double x, z;
@@ -79,7 +80,7 @@ TEST_F(SurfaceNormalsTest, UniformSlopeGivesTheSameNormalEverywhereInside)
     for (int row = 0; row < kGridRows; ++row)
         for (int column = 0; column < kGridColumns; ++column)
             heightAt(column, row) = 0.5f * static_cast<float>(column % 16);
-    computeSurfaceNormals();
+    computeSurfaceNormals(show.water);
     expectNormal(5, 30, 2.4, -0.2, 0.0);
     expectNormal(40, 100, 2.4, -0.2, 0.0);
 }
@@ -91,18 +92,17 @@ protected:
     void SetUp() override
     {
         REQUIRE_GL();
-        resetWaterGrid();
-        resetSurface();
-        bathVariant = 0;
-        std::memset(CollisionMap, 1, sizeof CollisionMap);
+        show.water = WaterState{};
+        show.scroller.bathVariant = 0;
+        std::memset(show.water.CollisionMap, 1, sizeof show.water.CollisionMap);
         glDisable(GL_LIGHTING);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     void TearDown() override
     {
-        resetWaterGrid();
-        bathVariant = 0;
+        show.water = WaterState{};
+        show.scroller.bathVariant = 0;
     }
 
     // Looking down from y = 10; the near plane cuts away everything above `clipAbove`.
@@ -137,8 +137,8 @@ TEST_F(SurfaceDrawTest, QuadsAppearOnlyWhereTheirLowCornerIsWater)
     // Three separate water cells; each gives the one quad whose lower-row, lower-column corner it is.
     const int cells[][2] = {{40, 20}, {150, 64}, {250, 110}};
     for (const auto& cell : cells)
-        CollisionMap[gridIndex(cell[0], cell[1])] = 0;
-    drawWaterSurface(2.0f);
+        show.water.CollisionMap[gridIndex(cell[0], cell[1])] = 0;
+    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     frame.save("surface_cells");
@@ -157,12 +157,12 @@ TEST_F(SurfaceDrawTest, QuadsAppearOnlyWhereTheirLowCornerIsWater)
 
 TEST_F(SurfaceDrawTest, SecondBathGridIsDeeperAndShifted)
 {
-    bathVariant = 1;
+    show.scroller.bathVariant = 1;
     lookDown();
     // Rows 30 and 100 lie at z = -3.29 and +3.49 before the -0.6 shift.
-    CollisionMap[gridIndex(150, 30)] = 0;
-    CollisionMap[gridIndex(150, 100)] = 0;
-    drawWaterSurface(2.0f);
+    show.water.CollisionMap[gridIndex(150, 30)] = 0;
+    show.water.CollisionMap[gridIndex(150, 100)] = 0;
+    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     const double rowStep = 12.4 / 128.0;
@@ -179,14 +179,14 @@ TEST_F(SurfaceDrawTest, PositiveHeightsPressTheSurfaceDown)
     lookDown(1.9);
     for (int row = 40; row < 60; ++row) {
         for (int column = 100; column < 120; ++column) {
-            CollisionMap[gridIndex(column, row)] = 0;
-            CollisionMap[gridIndex(column + 60, row)] = 0;
+            show.water.CollisionMap[gridIndex(column, row)] = 0;
+            show.water.CollisionMap[gridIndex(column + 60, row)] = 0;
         }
     }
     for (int row = 38; row < 62; ++row)
         for (int column = 98; column < 122; ++column)
             heightAt(column, row) = 4.0f;
-    drawWaterSurface(2.0f);
+    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     EXPECT_TRUE(isBluish(frame.at(cellCentre(110, 50, 0.0625, 0.0)))) << frame.at(cellCentre(110, 50, 0.0625, 0.0));
@@ -196,10 +196,10 @@ TEST_F(SurfaceDrawTest, PositiveHeightsPressTheSurfaceDown)
 TEST_F(SurfaceDrawTest, LeavesItsTransformOnTheMatrixAndBlendingOff)
 {
     for (int variant : {0, 1}) {
-        bathVariant = variant;
+        show.scroller.bathVariant = variant;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        drawWaterSurface(3.25f);
+        drawWaterSurface(show.water, show.scroller.bathVariant, 3.25f);
         const std::vector<float> m = modelViewMatrix();
         const float offset = variant == 0 ? 0.0f : -0.6f;
         const std::vector<float> expected = {1, 0, 0, 0, 0, 0.04f, 0, 0, 0, 0, 1, 0, 0, 3.25f, offset, 1};

@@ -58,12 +58,12 @@ const Mesh& MeshBlobBuilder::build() const
     // Kept reachable for the whole run, like the embedded blobs and the meshes over them.
     struct Built {
         std::vector<uint32_t> blob;
-        Mesh* mesh;
+        Mesh mesh;
     };
     static auto* built = new std::vector<std::unique_ptr<Built>>();
-    built->push_back(std::make_unique<Built>(Built{pack(), nullptr}));
+    built->push_back(std::make_unique<Built>(Built{pack(), Mesh{}}));
     built->back()->mesh = buildMesh(built->back()->blob.data());
-    return *built->back()->mesh;
+    return built->back()->mesh;
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scene/mesh.h"
+#include "data/mesh.h"
 
 struct MeshBlobBuilder {
     std::vector<std::array<float, 3>> vertices;

@@ -3,15 +3,18 @@
 // tables and initial values.
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
 
-#include "scene/asset_data.h"
+#include "data/asset_data.h"
 #include "scene/assets.h"
+#include "water/surface.h"
 #include "scene/camera.h"
-#include "scene/mesh.h"
+#include "data/mesh.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "util/numeric.h"
@@ -45,11 +48,11 @@ const MeshEntry kMeshes[] = {
 
 const Mesh& meshOf(const MeshEntry& e)
 {
-    static Mesh* built[6] = {};
+    static Mesh built[6] = {};
     const size_t i = static_cast<size_t>(&e - kMeshes);
-    if (built[i] == nullptr)
+    if (built[i].vertices == nullptr)
         built[i] = buildMesh(e.blob);
-    return *built[i];
+    return built[i];
 }
 
 // Groups of vertices joined through quads (by shared vertex index).
@@ -224,14 +227,14 @@ TEST(SmallTables, CheckerWaterGridAndInitialValues)
     EXPECT_NEAR(waterGridOffset[1], 0.5f * (bath1.maxZ + bath1.minZ), 0.05f);
 
     // Nothing in this program has run yet: the globals hold their built-in start values.
-    EXPECT_EQ(waterLevel, 4.0f);
+    EXPECT_EQ(show.timeline.waterLevel, 4.0f);
     EXPECT_EQ(randomSeed, 1u);
-    EXPECT_EQ(tapsRunning, 1);
-    EXPECT_EQ(scrollX, 655360);
-    EXPECT_EQ(cameraEye[0], 0.0f);
-    EXPECT_EQ(cameraEye[1], 9.0f);
-    EXPECT_EQ(cameraEye[2], 10.0f);
-    EXPECT_EQ(cameraTarget[1], 7.0f);
+    EXPECT_EQ(show.timeline.tapsRunning, 1);
+    EXPECT_EQ(show.scroller.scrollX, 655360);
+    EXPECT_EQ(show.camera.cameraEye[0], 0.0f);
+    EXPECT_EQ(show.camera.cameraEye[1], 9.0f);
+    EXPECT_EQ(show.camera.cameraEye[2], 10.0f);
+    EXPECT_EQ(show.camera.cameraTarget[1], 7.0f);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "scene/asset_data.h"
-#include "scene/mesh.h"
+#include "data/asset_data.h"
+#include "data/mesh.h"
 
 namespace {
 
@@ -187,16 +187,16 @@ struct Spawn {
 constexpr Spawn kSpawnAreas[] = {{25, 35, 37, 47}, {25, 35, 81, 91}};
 
 // Built once per bath and kept: mesh records are never released.
-Mesh* bathMeshes[2];
+Mesh bathMeshes[2];
 
 class BathSection : public ::testing::TestWithParam<int> {
 protected:
     const Mesh& bath()
     {
-        Mesh*& mesh = bathMeshes[GetParam()];
-        if (mesh == nullptr)
+        Mesh& mesh = bathMeshes[GetParam()];
+        if (mesh.vertices == nullptr)
             mesh = buildMesh(GetParam() == 0 ? kabrinoAsset_bath0_mesh : kabrinoAsset_bath1_mesh);
-        return *mesh;
+        return mesh;
     }
 };
 

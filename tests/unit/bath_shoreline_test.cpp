@@ -1,4 +1,4 @@
-// The built-in baths against what the photons and the water surface rely on, at every water
+// The built-in baths against what the show.water.photons and the water surface rely on, at every water
 // level of the show: a solid rim, a shoreline well inside the grid, water left inside it, the
 // photon spawn areas at the taps in the water, and no stray water outside the bath.
 #include <sstream>
@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/asset_data.h"
-#include "scene/mesh.h"
+#include "test_show.h"
+
+#include "data/asset_data.h"
+#include "data/mesh.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "water/grid.h"
@@ -21,7 +23,7 @@ constexpr int kLastRow = kGridRows - 1;
 
 bool solid(int c, int r)
 {
-    return CollisionMap[gridIndex(c, r)] != 0;
+    return show.water.CollisionMap[gridIndex(c, r)] != 0;
 }
 
 // 1.65 to 4.2 in steps of 0.005, and the 4.0 of the first frame.
@@ -40,7 +42,7 @@ int waterRegions()
     static uint8_t seen[kGridCells];
     static int queue[kGridCells];
     for (int i = 0; i < kGridCells; ++i)
-        seen[i] = CollisionMap[i];
+        seen[i] = show.water.CollisionMap[i];
     int regions = 0;
     for (int start = 0; start < kGridCells; ++start) {
         if (seen[start] != 0)
@@ -71,16 +73,13 @@ protected:
     static void SetUpTestSuite()
     {
         // The two baths straight from the embedded assets, where the scene set-up puts them.
-        static Mesh* const baths[2] = {buildMesh(kabrinoAsset_bath0_mesh),
-                                       buildMesh(kabrinoAsset_bath1_mesh)};
-        bathMesh[0] = baths[0];
-        bathMesh[1] = baths[1];
+        buildScene(show.scene);
     }
-    void SetUp() override { resetWaterGrid(); }
+    void SetUp() override { show.water = WaterState{}; }
     void TearDown() override
     {
-        bathVariant = 0;
-        resetWaterGrid();
+        show.scroller.bathVariant = 0;
+        show.water = WaterState{};
     }
 
     // Every failure of one property, one line per bath and level, so a report names them all.
@@ -106,8 +105,8 @@ TEST_F(BathShorelineTest, ShorelineStaysWellInsideTheGrid)
 {
     for (int bath = 0; bath < 2; ++bath) {
         for (float level : showLevels()) {
-            resetCollisionBorder();
-            traceShoreline(*bathMesh[bath], level);
+            resetCollisionBorder(show.water);
+            traceShoreline(show.water, show.scene.bathMesh[bath], level);
             int stamped = 0;
             for (int r = 1; r < kLastRow; ++r) {
                 for (int c = 1; c < kLastColumn; ++c) {
@@ -132,9 +131,9 @@ TEST_F(BathShorelineTest, ShorelineStaysWellInsideTheGrid)
 TEST_F(BathShorelineTest, RimIsSolidAndTheSpawnAreasAreWater)
 {
     for (int bath = 0; bath < 2; ++bath) {
-        bathVariant = bath;
+        show.scroller.bathVariant = bath;
         for (float level : showLevels()) {
-            rebuildCollisionMap(level);
+            rebuildCollisionMap(show.water, show.scene.bathMesh[bath], level);
             for (int c = 0; c < kGridColumns; ++c)
                 if (!solid(c, 0) || !solid(c, kLastRow))
                     fail(bath, level, "rim row open at column " + std::to_string(c));
@@ -160,9 +159,9 @@ TEST_F(BathShorelineTest, FillLeavesOneWaterRegion)
     // Water left over outside the bath (a left-only pocket, or water inside the tub's wall)
     // would be drawn as a stray sheet of water; none inside would leave nothing to draw.
     for (int bath = 0; bath < 2; ++bath) {
-        bathVariant = bath;
+        show.scroller.bathVariant = bath;
         for (float level : showLevels()) {
-            rebuildCollisionMap(level);
+            rebuildCollisionMap(show.water, show.scene.bathMesh[bath], level);
             const int regions = waterRegions();
             if (regions != 1)
                 fail(bath, level, std::to_string(regions) + " water regions");

@@ -2,6 +2,8 @@
 // appear whole or not at all.
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -46,51 +48,43 @@ class SnapshotLayout : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedText_ = scrollText;
-        showTime = 123456;
-        waterLevel = 3.25f;
-        tapsRunning = 0;
-        bathVariant = 1;
+        show.timeline.showTime = 123456;
+        show.timeline.waterLevel = 3.25f;
+        show.timeline.tapsRunning = 0;
+        show.scroller.bathVariant = 1;
         randomSeed = 0xDEADBEEF;
-        scrollX = -70000;
-        scrollPause = 1500;
-        scrollText = "0123456789";
-        scrollCursor = scrollText + 7;
-        cameraSwing = 1.5f;
-        cameraEye[0] = -2.0f;
-        cameraEye[1] = 9.0f;
-        cameraEye[2] = 7.5f;
-        mainDuckMotion = {0.5f, 0.25f, 0.125f, 0.0625f};
-        extraDuckMotion[0] = {1.5f, 1.25f, 1.125f, 1.0625f};
-        extraDuckMotion[1] = {2.5f, 2.25f, 2.125f, 2.0625f};
-        HeightField[0] = -0.75f;
-        HeightField[kGridCells - 1] = 4.5f;
-        CollisionMap[1] = 1;
-        CollisionMap[kGridCells - 1] = 1;
-        WallNormals[0] = 0.6f;
-        WallNormals[kGridCells * 2 - 1] = -0.8f;
-        photons[0] = {10.5f, 20.25f, 0.875f, 155.0f, 0.6f, 0.8f};
-        photons[kPhotonCount - 1] = {30.0f, 86.5f, 0.25f, 5.0f, -1.0f, 0.0f};
+        show.scroller.scrollX = -70000;
+        show.scroller.scrollPause = 1500;
+        show.scroller.scrollText = "0123456789";
+        show.scroller.scrollCursor = show.scroller.scrollText + 7;
+        show.camera.cameraSwing = 1.5f;
+        show.camera.cameraEye[0] = -2.0f;
+        show.camera.cameraEye[1] = 9.0f;
+        show.camera.cameraEye[2] = 7.5f;
+        show.ducks.mainDuckMotion = {0.5f, 0.25f, 0.125f, 0.0625f};
+        show.ducks.extraDuckMotion[0] = {1.5f, 1.25f, 1.125f, 1.0625f};
+        show.ducks.extraDuckMotion[1] = {2.5f, 2.25f, 2.125f, 2.0625f};
+        show.water.HeightField[0] = -0.75f;
+        show.water.HeightField[kGridCells - 1] = 4.5f;
+        show.water.CollisionMap[1] = 1;
+        show.water.CollisionMap[kGridCells - 1] = 1;
+        show.water.WallNormals[0] = 0.6f;
+        show.water.WallNormals[kGridCells * 2 - 1] = -0.8f;
+        show.water.photons[0] = {10.5f, 20.25f, 0.875f, 155.0f, 0.6f, 0.8f};
+        show.water.photons[kPhotonCount - 1] = {30.0f, 86.5f, 0.25f, 5.0f, -1.0f, 0.0f};
     }
     void TearDown() override
     {
-        scrollText = savedText_;
-        resetTimeline();
-        resetScroller();
-        resetCamera();
-        resetDucks();
-        resetWaterGrid();
-        resetPhotons();
+        show = ShowState{};
         randomSeed = 1;
     }
-    const char* savedText_ = nullptr;
 };
 
 TEST_F(SnapshotLayout, EveryFieldLiesAtItsOffset)
 {
     ASSERT_EQ(kStateSnapshotBytes, 719340u);
     std::vector<uint8_t> b(kStateSnapshotBytes + 1, 0xAB);
-    encodeStateSnapshot(42, b.data());
+    encodeStateSnapshot(show, 42, b.data());
     EXPECT_EQ(b.back(), 0xAB) << "wrote past the end";
 
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()), 4), "KBST");
@@ -131,9 +125,9 @@ TEST_F(SnapshotLayout, EveryFieldLiesAtItsOffset)
 
 TEST_F(SnapshotLayout, AnUnsetCursorIsMinusOne)
 {
-    scrollCursor = nullptr;
+    show.scroller.scrollCursor = nullptr;
     std::vector<uint8_t> b(kStateSnapshotBytes);
-    encodeStateSnapshot(0, b.data());
+    encodeStateSnapshot(show, 0, b.data());
     EXPECT_EQ(static_cast<int32_t>(u32At(b, 40)), -1);
 }
 
@@ -166,7 +160,7 @@ TEST_F(SnapshotFiles, NamesCarryTheFramePaddedToSixDigits)
 TEST_F(SnapshotFiles, AWrittenSnapshotIsWholeAndAlone)
 {
     std::string error;
-    ASSERT_TRUE(writeStateSnapshot(root_.string(), 3, error)) << error;
+    ASSERT_TRUE(writeStateSnapshot(root_.string(), show, 3, error)) << error;
     EXPECT_EQ(entries(root_), std::vector<fs::path>{"state-000003.bin"});
     EXPECT_EQ(fs::file_size(root_ / "state-000003.bin"), 719340u);
 }
@@ -178,7 +172,7 @@ TEST_F(SnapshotFiles, AnOutputPlaceThatCannotHoldFilesIsRefusedClearly)
     EXPECT_FALSE(prepareOutputDirectory((root_ / "plain-file").string(), error));
     EXPECT_NE(error.find("plain-file"), std::string::npos) << error;
     EXPECT_FALSE(prepareOutputDirectory((root_ / "plain-file" / "below").string(), error));
-    EXPECT_FALSE(writeStateSnapshot((root_ / "plain-file").string(), 1, error));
+    EXPECT_FALSE(writeStateSnapshot((root_ / "plain-file").string(), show, 1, error));
     EXPECT_EQ(entries(root_), std::vector<fs::path>{"plain-file"});
 
     // A missing directory is made, parents and all.

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/asset_data.h"
-#include "show/font.h"
+#include "data/asset_data.h"
+#include "data/font.h"
 
 namespace {
 

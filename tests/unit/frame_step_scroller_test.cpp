@@ -1,9 +1,11 @@
 // The scroll text inside a frame: pressed into the heights the frame draws, gone from the
-// HeightField when the frame returns; the end code draws and swaps nothing more.
+// show.water.HeightField when the frame returns; the end code draws and swaps nothing more.
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "test_show.h"
 
 #include "app/frame_step.h"
 #include "app/run_state.h"
@@ -11,6 +13,7 @@
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "water/grid.h"
+#include "util/numeric.h"
 #include "water/photons.h"
 
 namespace {
@@ -22,10 +25,10 @@ struct Probe {
 
 float drawnHeights[kGridCells];
 
-void recordDraw(void* user)
+void recordDraw(const ShowState&, void* user)
 {
     ++static_cast<Probe*>(user)->draws;
-    std::memcpy(drawnHeights, HeightField, sizeof drawnHeights);
+    std::memcpy(drawnHeights, show.water.HeightField, sizeof drawnHeights);
 }
 
 void recordPresent(void* user) { ++static_cast<Probe*>(user)->presents; }
@@ -33,17 +36,17 @@ void recordPresent(void* user) { ++static_cast<Probe*>(user)->presents; }
 class FrameStepScrollerTest : public ::testing::Test {
 protected:
     // The frame rebuilds the shoreline from the bath meshes.
-    static void SetUpTestSuite() { buildScene(); }
+    static void SetUpTestSuite() { buildScene(show.scene); }
 
     void SetUp() override
     {
-        resetWaterGrid();
-        resetPhotons();  // photons of amplitude 0 add nothing
-        resetTimeline();
-        resetScroller();
-        showEnded = false;
+        show.water = WaterState{};
+        for (Photon& photon : show.water.photons) photon = Photon{};  // show.water.photons of amplitude 0 add nothing
+        show.timeline = TimelineState{};
+        show.scroller = ScrollerState{};
+        show.showEnded = false;
         sceneReady = true;
-        for (float& h : HeightField)
+        for (float& h : show.water.HeightField)
             h = 1.0f;
         target.draw = recordDraw;
         target.present = recordPresent;
@@ -51,61 +54,70 @@ protected:
     }
     void TearDown() override
     {
-        scrollText = builtinText;
-        resetScroller();
-        resetTimeline();
-        resetWaterGrid();
-        showEnded = false;
+        show.scroller = ScrollerState{};
+        show.timeline = TimelineState{};
+        show.water = WaterState{};
+        show.showEnded = false;
         sceneReady = false;
     }
 
     Probe probe;
     FrameTarget target;
-    const char* const builtinText = scrollText;
     std::string ownText;
 };
 
 TEST_F(FrameStepScrollerTest, DrawSeesTheStampAndTheFieldLosesItOnReturn)
 {
     ownText = "MW" + std::string(25, ' ');
-    scrollText = ownText.c_str();
-    resetScroller();
+    show.scroller.scrollText = ownText.c_str();
+    show.scroller.scrollCursor = show.scroller.scrollText;
 
-    frameStep(target, 10);
+    frameStep(show, target, 10);
     ASSERT_EQ(probe.draws, 1);
     EXPECT_EQ(probe.presents, 1);
 
     // What the scroller alone presses in: M at column 10 and W one blank column after it.
     static float stamp[kGridCells];
     static float unstamped[kGridCells];
-    std::memcpy(unstamped, HeightField, sizeof unstamped);
-    std::memset(HeightField, 0, sizeof HeightField);
-    stampGlyph(10 + stampGlyph(10, 'M') + 1, 'W');
-    std::memcpy(stamp, HeightField, sizeof stamp);
-    std::memcpy(HeightField, unstamped, sizeof HeightField);
+    std::memcpy(unstamped, show.water.HeightField, sizeof unstamped);
+    std::memset(show.water.HeightField, 0, sizeof show.water.HeightField);
+    stampGlyph(show.water.HeightField, 10 + stampGlyph(show.water.HeightField, 10, 'M') + 1, 'W');
+    std::memcpy(stamp, show.water.HeightField, sizeof stamp);
+    std::memcpy(show.water.HeightField, unstamped, sizeof show.water.HeightField);
 
     int stamped = 0;
     for (int i = 0; i < kGridCells; ++i) {
-        ASSERT_EQ(unstamped[i], heightBackup[i]) << "cell " << i << " keeps a trace of the stamp";
-        ASSERT_EQ(drawnHeights[i], heightBackup[i] + stamp[i]) << "cell " << i;
+        ASSERT_EQ(drawnHeights[i], unstamped[i] + stamp[i]) << "cell " << i;
         stamped += stamp[i] != 0.0f;
     }
     EXPECT_GT(stamped, 100) << "the drawn frame shows the text";
     // The saved heights are this frame's damped ones: the untouched corner went 1 -> 0.95.
-    EXPECT_EQ(heightBackup[gridIndex(287, 127)], 0.95f);
+    EXPECT_EQ(unstamped[gridIndex(287, 127)], 0.95f);
 }
 
 TEST_F(FrameStepScrollerTest, EndCodeStopsTheFrameBeforeDrawingAndSwapping)
 {
     ownText = "A #x# B" + std::string(25, ' ');
-    scrollText = ownText.c_str();
-    resetScroller();
+    show.scroller.scrollText = ownText.c_str();
+    show.scroller.scrollCursor = show.scroller.scrollText;
 
-    frameStep(target, 2000);
-    EXPECT_TRUE(showEnded.load());
+    // The same frame over a text of blanks, which stamp nothing, gives the unstamped field.
+    const std::string blanks(32, ' ');
+    static ShowState blank;
+    blank = show;
+    blank.scroller.scrollText = blanks.c_str();
+    blank.scroller.scrollCursor = blank.scroller.scrollText;
+    const uint32_t seed = randomSeed;
+    frameStep(blank, FrameTarget{}, 2000);
+    ASSERT_FALSE(blank.showEnded);
+    randomSeed = seed;
+
+    EXPECT_TRUE(frameStep(show, target, 2000));
+    EXPECT_TRUE(show.showEnded);
     EXPECT_EQ(probe.draws, 0);
     EXPECT_EQ(probe.presents, 0);
-    EXPECT_EQ(std::memcmp(HeightField, heightBackup, sizeof HeightField), 0) << "the field is restored even so";
+    EXPECT_EQ(std::memcmp(show.water.HeightField, blank.water.HeightField, sizeof show.water.HeightField), 0)
+        << "the field is restored even so";
 }
 
 }  // namespace

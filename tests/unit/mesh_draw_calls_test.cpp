@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/mesh.h"
+#include "scene/mesh_draw.h"
 
 namespace {
 
@@ -87,9 +87,9 @@ TEST(DrawMesh, QuadsThenTrianglesCornerByCorner)
                                          {{3, 2, 4, 5}, {0, 0, 1, 1}, {2, 3, 4, 5}}};
     const std::vector<MeshTriangle> triangles = {{{5, 0, 1}, {2, 3, 4}, {0, 4, 2}}};
     const std::vector<uint32_t> data = blob(quads, triangles);
-    static Mesh* mesh = buildMesh(data.data());
+    const Mesh mesh = buildMesh(data.data());
     calls.clear();
-    drawMesh(*mesh);
+    drawMesh(mesh);
 
     std::vector<std::string> expected = {"begin quads"};
     for (const MeshQuad& q : quads)
@@ -106,9 +106,9 @@ TEST(DrawMesh, QuadsThenTrianglesCornerByCorner)
 TEST(DrawMesh, EmptyTriangleBatchIsStillBegunAndEnded)
 {
     const std::vector<uint32_t> data = blob({{{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}}}, {});
-    static Mesh* mesh = buildMesh(data.data());
+    const Mesh mesh = buildMesh(data.data());
     calls.clear();
-    drawMesh(*mesh);
+    drawMesh(mesh);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), "begin quads");
     EXPECT_EQ(calls[calls.size() - 3], "end");

@@ -6,20 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "scene/mesh.h"
+#include "data/mesh.h"
 
 namespace {
-
-// Meshes come from fixed memory that is never released; keep them reachable.
-Mesh* keptMeshes[64];
-int keptCount = 0;
-
-Mesh* keep(Mesh* mesh)
-{
-    if (keptCount < 64)
-        keptMeshes[keptCount++] = mesh;
-    return mesh;
-}
 
 // A blob with the given counts; vertex i is (i, 10 + i, -i) unless `vertices` says otherwise.
 std::vector<uint32_t> makeBlob(int32_t v, int32_t q, int32_t t, int32_t n, int32_t k,
@@ -49,7 +38,8 @@ TEST_P(BlobLayout, ArraysStartWhereTheFormatPutsThem)
     const Counts c = GetParam();
     const std::vector<uint32_t> blob = makeBlob(c.v, c.q, c.t, c.n, c.k);
     const auto* base = reinterpret_cast<const unsigned char*>(blob.data());
-    const Mesh* mesh = keep(buildMesh(blob.data()));
+    const Mesh built = buildMesh(blob.data());
+    const Mesh* mesh = &built;
     ASSERT_NE(mesh, nullptr);
     auto offset = [base](const void* p) { return static_cast<const unsigned char*>(p) - base; };
     EXPECT_EQ(offset(mesh->vertices), 20);
@@ -74,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, BlobLayout,
 TEST(BuildMesh, OneVertexGivesAPointBox)
 {
     const std::vector<uint32_t> blob = makeBlob(1, 0, 0, 0, 0, {1.5f, -2.25f, 7.0f});
-    const Mesh* mesh = keep(buildMesh(blob.data()));
+    const Mesh built = buildMesh(blob.data());
+    const Mesh* mesh = &built;
     EXPECT_EQ(mesh->minX, 1.5f);
     EXPECT_EQ(mesh->maxX, 1.5f);
     EXPECT_EQ(mesh->minY, -2.25f);
@@ -89,7 +80,8 @@ TEST(BuildMesh, BoxIsThePerAxisMinimumAndMaximum)
     // comes after a new minimum on the same axis.
     const std::vector<uint32_t> blob =
         makeBlob(4, 0, 0, 0, 0, {0.0f, 5.0f, 1.0f, -3.0f, 2.0f, 4.0f, 8.0f, -1.0f, -6.0f, 2.0f, 9.0f, 0.5f});
-    const Mesh* mesh = keep(buildMesh(blob.data()));
+    const Mesh built = buildMesh(blob.data());
+    const Mesh* mesh = &built;
     EXPECT_EQ(mesh->minX, -3.0f);
     EXPECT_EQ(mesh->maxX, 8.0f);
     EXPECT_EQ(mesh->minY, -1.0f);
@@ -102,7 +94,8 @@ TEST(BuildMesh, NanCoordinateMovesNeitherBound)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<uint32_t> blob = makeBlob(3, 0, 0, 0, 0, {1.0f, 1.0f, 1.0f, nan, 3.0f, nan, 2.0f, nan, 0.0f});
-    const Mesh* mesh = keep(buildMesh(blob.data()));
+    const Mesh built = buildMesh(blob.data());
+    const Mesh* mesh = &built;
     EXPECT_EQ(mesh->minX, 1.0f);
     EXPECT_EQ(mesh->maxX, 2.0f);
     EXPECT_EQ(mesh->minY, 1.0f);

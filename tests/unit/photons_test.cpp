@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include "show/timeline.h"
 #include "util/numeric.h"
 #include "water/grid.h"
@@ -16,18 +18,18 @@ class PhotonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetWaterGrid();
-        resetTimeline();
+        show.water = WaterState{};
+        show.timeline = TimelineState{};
         randomSeed = 1;
-        for (Photon& p : photons)
+        for (Photon& p : show.water.photons)
             p = Photon{200.5f, 100.5f, 1.0f, 0.0f, 0.0f, 0.0f};
     }
 
     static void makeSolid(int column, int row, float nx, float nz)
     {
-        CollisionMap[gridIndex(column, row)] = 1;
-        WallNormals[gridIndex(column, row) * 2] = nx;
-        WallNormals[gridIndex(column, row) * 2 + 1] = nz;
+        show.water.CollisionMap[gridIndex(column, row)] = 1;
+        show.water.WallNormals[gridIndex(column, row) * 2] = nx;
+        show.water.WallNormals[gridIndex(column, row) * 2 + 1] = nz;
     }
 };
 
@@ -38,7 +40,7 @@ TEST_F(PhotonTest, SpawnAtTapsUsesFiveDrawsAndLandsInTheSpawnAreas)
     for (int i = 0; i < 2000; ++i) {
         Photon p{};
         const uint32_t before = randomSeed;
-        spawnPhoton(p);
+        spawnPhoton(p, show.timeline.tapsRunning != 0);
         ASSERT_EQ(drawsSince(before), 5);
         const int column = truncToInt(p.x);
         const int row = truncToInt(p.y);
@@ -65,7 +67,7 @@ TEST_F(PhotonTest, SpawnDirectionIsSineAndCosineOfTheDrawnAngle)
 {
     randomSeed = 7;
     Photon p{};
-    spawnPhoton(p);
+    spawnPhoton(p, show.timeline.tapsRunning != 0);
     // Replay the draws: tap, x, y, phase, angle.
     randomSeed = 7;
     for (int i = 0; i < 4; ++i)
@@ -77,10 +79,10 @@ TEST_F(PhotonTest, SpawnDirectionIsSineAndCosineOfTheDrawnAngle)
 
 TEST_F(PhotonTest, SpawnWithTapsStoppedKeepsThePositionAndUsesTwoDraws)
 {
-    tapsRunning = 0;
+    show.timeline.tapsRunning = 0;
     Photon p{123.25f, 64.75f, 0.1f, 999.0f, 1.0f, 0.0f};
     const uint32_t before = randomSeed;
-    spawnPhoton(p);
+    spawnPhoton(p, show.timeline.tapsRunning != 0);
     EXPECT_EQ(drawsSince(before), 2);
     EXPECT_EQ(p.x, 123.25f);
     EXPECT_EQ(p.y, 64.75f);
@@ -90,9 +92,9 @@ TEST_F(PhotonTest, SpawnWithTapsStoppedKeepsThePositionAndUsesTwoDraws)
 
 TEST_F(PhotonTest, TwoAndAHalfCellsOverOpenWater)
 {
-    Photon& p = photons[0];
+    Photon& p = show.water.photons[0];
     p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(25);
+    stepPhotons(show.water, 25, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.x, 13.0f);
     EXPECT_EQ(p.y, 20.5f);
     EXPECT_EQ(p.phase, 50.0f);
@@ -102,9 +104,9 @@ TEST_F(PhotonTest, TwoAndAHalfCellsOverOpenWater)
 TEST_F(PhotonTest, WallHitInAUnitStepEndsTheMoveAndReflects)
 {
     makeSolid(12, 20, -1.0f, 0.0f);
-    Photon& p = photons[0];
+    Photon& p = show.water.photons[0];
     p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(25);
+    stepPhotons(show.water, 25, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.x, 11.5f) << "back to where the failed unit step began";
     EXPECT_EQ(p.y, 20.5f);
     EXPECT_EQ(p.amplitude, 1.0f * 0.7f * 0.99f);
@@ -116,9 +118,9 @@ TEST_F(PhotonTest, WallHitInAUnitStepEndsTheMoveAndReflects)
 TEST_F(PhotonTest, WallHitInTheRemainderStepHasItsFullEffect)
 {
     makeSolid(12, 20, -1.0f, 0.0f);
-    Photon& p = photons[0];
+    Photon& p = show.water.photons[0];
     p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(15);  // one unit step to 11.5, then 0.5 more into the wall
+    stepPhotons(show.water, 15, show.timeline.tapsRunning != 0);  // one unit step to 11.5, then 0.5 more into the wall
     EXPECT_EQ(p.x, 11.5f);
     EXPECT_EQ(p.amplitude, 0.7f * 0.99f);
     EXPECT_EQ(p.dirX, -1.0f);
@@ -143,12 +145,12 @@ TEST_F(PhotonTest, OneCellMovesAtTenMilliseconds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetWaterGrid();
+        show.water = WaterState{};
         if (c.wall)
             makeSolid(12, 21, -1.0f, 0.0f);
-        Photon& p = photons[0];
+        Photon& p = show.water.photons[0];
         p = Photon{c.x, c.y, 1.0f, 0.0f, c.dirX, c.dirY};
-        stepPhotons(10);
+        stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
         EXPECT_EQ(p.x, c.wantX);
         EXPECT_EQ(p.y, c.wantY);
         EXPECT_EQ(p.amplitude, c.wantAmplitude);
@@ -168,7 +170,7 @@ TEST_F(PhotonTest, ReflectionExamples)
     for (const auto& c : cases) {
         makeSolid(50, 50, c.nx, c.nz);
         Photon p{50.5f, 50.5f, 1.0f, 0.0f, c.dx, c.dy};
-        EXPECT_TRUE(collidePhoton(p, 49.5f, 48.25f));
+        EXPECT_TRUE(collidePhoton(show.water, p, 49.5f, 48.25f));
         EXPECT_EQ(p.x, 49.5f);
         EXPECT_EQ(p.y, 48.25f);
         EXPECT_EQ(p.amplitude, 0.7f);
@@ -181,7 +183,7 @@ TEST_F(PhotonTest, WaterCellAndOutsideTheGridAreNoHits)
 {
     Photon water{100.5f, 60.5f, 0.8f, 10.0f, 1.0f, 0.0f};
     const Photon before = water;
-    EXPECT_FALSE(collidePhoton(water, 0.0f, 0.0f));
+    EXPECT_FALSE(collidePhoton(show.water, water, 0.0f, 0.0f));
     EXPECT_EQ(std::memcmp(&water, &before, sizeof water), 0) << "(0, 0) is used only on a hit";
 
     const struct { float x, y; float amplitude; } cases[] = {
@@ -190,7 +192,7 @@ TEST_F(PhotonTest, WaterCellAndOutsideTheGridAreNoHits)
     };
     for (const auto& c : cases) {
         Photon p{c.x, c.y, 0.8f, 0.0f, 1.0f, 0.0f};
-        EXPECT_FALSE(collidePhoton(p, 5.0f, 5.0f));
+        EXPECT_FALSE(collidePhoton(show.water, p, 5.0f, 5.0f));
         EXPECT_EQ(p.amplitude, c.amplitude) << c.x << "," << c.y;
         EXPECT_EQ(p.x, c.x);
     }
@@ -198,9 +200,9 @@ TEST_F(PhotonTest, WaterCellAndOutsideTheGridAreNoHits)
 
 TEST_F(PhotonTest, ZeroElapsedTimeStillTurnsPhaseAndDecays)
 {
-    Photon& p = photons[0];
+    Photon& p = show.water.photons[0];
     p = Photon{100.25f, 60.75f, 1.0f, 3.0f, 0.6f, 0.8f};
-    stepPhotons(0);
+    stepPhotons(show.water, 0, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.x, 100.25f);
     EXPECT_EQ(p.y, 60.75f);
     EXPECT_EQ(p.phase, 53.0f);
@@ -210,17 +212,17 @@ TEST_F(PhotonTest, ZeroElapsedTimeStillTurnsPhaseAndDecays)
 TEST_F(PhotonTest, SolidOwnCellRespawnsAtATapOrParksAtTheCorner)
 {
     makeSolid(100, 60, 1.0f, 0.0f);
-    Photon& p = photons[0];
+    Photon& p = show.water.photons[0];
 
     p = Photon{100.5f, 60.5f, 0.9f, 7.0f, 1.0f, 0.0f};
-    stepPhotons(10);
+    stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.amplitude, 1.0f);
     EXPECT_GE(p.x, 25.0f);
     EXPECT_LE(p.x, 36.0f);
 
-    tapsRunning = 0;
+    show.timeline.tapsRunning = 0;
     p = Photon{100.5f, 60.5f, 0.9f, 7.0f, 1.0f, 0.0f};
-    stepPhotons(10);
+    stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.x, 0.0f);
     EXPECT_EQ(p.y, 0.0f);
     EXPECT_EQ(p.amplitude, 1.0f);
@@ -229,15 +231,15 @@ TEST_F(PhotonTest, SolidOwnCellRespawnsAtATapOrParksAtTheCorner)
 
 TEST_F(PhotonTest, RespawnedOnTheHundredAndSixtyFirstStep)
 {
-    tapsRunning = 0;  // respawn in place, so the photon can be followed
-    Photon& p = photons[0];
+    show.timeline.tapsRunning = 0;  // respawn in place, so the photon can be followed
+    Photon& p = show.water.photons[0];
     p = Photon{100.5f, 60.5f, 1.0f, 0.0f, 0.0f, 0.0f};
     for (int step = 1; step <= 160; ++step) {
-        stepPhotons(0);
+        stepPhotons(show.water, 0, show.timeline.tapsRunning != 0);
         ASSERT_EQ(p.phase, 50.0f * step) << "no respawn before step " << step;
     }
     EXPECT_GT(p.amplitude, 0.2f);
-    stepPhotons(0);
+    stepPhotons(show.water, 0, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.amplitude, 1.0f);
     EXPECT_LE(p.phase, 5.0f);
 }
@@ -250,38 +252,38 @@ TEST_F(PhotonTest, DecayToExactlyPointTwoCountsAsSpent)
         a = std::nextafter(a, a * 0.99f < 0.2f ? 1.0f : 0.0f);
     ASSERT_EQ(a * 0.99f, 0.2f);
 
-    tapsRunning = 0;
-    Photon& p = photons[0];
+    show.timeline.tapsRunning = 0;
+    Photon& p = show.water.photons[0];
     p = Photon{100.5f, 60.5f, a, 0.0f, 0.0f, 0.0f};
-    stepPhotons(0);
+    stepPhotons(show.water, 0, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.amplitude, 1.0f);
 }
 
 TEST_F(PhotonTest, DepositAddsEveryPhotonAndSkipsCellsOutsideTheGrid)
 {
-    for (Photon& p : photons)
+    for (Photon& p : show.water.photons)
         p = Photon{-5.0f, -5.0f, 1.0f, 90.0f, 0.0f, 0.0f};
-    photons[0] = Photon{7.5f, 3.5f, 0.5f, 90.0f, 0.0f, 0.0f};
-    photons[1] = Photon{7.9f, 3.1f, 0.25f, 30.0f, 0.0f, 0.0f};
-    HeightField[gridIndex(7, 3)] = 1.0f;
-    depositPhotons();
+    show.water.photons[0] = Photon{7.5f, 3.5f, 0.5f, 90.0f, 0.0f, 0.0f};
+    show.water.photons[1] = Photon{7.9f, 3.1f, 0.25f, 30.0f, 0.0f, 0.0f};
+    show.water.HeightField[gridIndex(7, 3)] = 1.0f;
+    depositPhotons(show.water);
     const float once = static_cast<float>(sinDeg(90.0f) * 0.5 + 1.0);
     const float twice = static_cast<float>(sinDeg(30.0f) * 0.25 + once);
-    EXPECT_EQ(HeightField[gridIndex(7, 3)], twice);
+    EXPECT_EQ(show.water.HeightField[gridIndex(7, 3)], twice);
     float elsewhere = 0.0f;
     for (int i = 0; i < kGridCells; ++i)
         if (i != gridIndex(7, 3))
-            elsewhere += std::abs(HeightField[i]);
+            elsewhere += std::abs(show.water.HeightField[i]);
     EXPECT_EQ(elsewhere, 0.0f);
 }
 
 TEST_F(PhotonTest, DampingTakesFivePercentOnce)
 {
-    HeightField[gridIndex(3, 4)] = 2.0f;
-    HeightField[gridIndex(287, 127)] = -1.0f;
-    dampHeightField();
-    EXPECT_EQ(HeightField[gridIndex(3, 4)], 2.0f * 0.95f);
-    EXPECT_EQ(HeightField[gridIndex(287, 127)], -0.95f);
+    show.water.HeightField[gridIndex(3, 4)] = 2.0f;
+    show.water.HeightField[gridIndex(287, 127)] = -1.0f;
+    dampHeightField(show.water);
+    EXPECT_EQ(show.water.HeightField[gridIndex(3, 4)], 2.0f * 0.95f);
+    EXPECT_EQ(show.water.HeightField[gridIndex(287, 127)], -0.95f);
 }
 
 TEST_F(PhotonTest, PhotonsNeverLeaveAClosedShore)
@@ -295,13 +297,13 @@ TEST_F(PhotonTest, PhotonsNeverLeaveAClosedShore)
         makeSolid(0, r, 1.0f, 0.0f);
         makeSolid(kGridColumns - 1, r, -1.0f, 0.0f);
     }
-    for (Photon& p : photons)
-        spawnPhoton(p);
+    for (Photon& p : show.water.photons)
+        spawnPhoton(p, show.timeline.tapsRunning != 0);
     const int frames[] = {10, 10, 37, 100, 3, 250, 10};
     for (int round = 0; round < 20; ++round) {
         for (int dt : frames) {
-            stepPhotons(dt);
-            for (const Photon& p : photons) {
+            stepPhotons(show.water, dt, show.timeline.tapsRunning != 0);
+            for (const Photon& p : show.water.photons) {
                 ASSERT_GE(truncToInt(p.x), 1);
                 ASSERT_LE(truncToInt(p.x), kGridColumns - 2);
                 ASSERT_GE(truncToInt(p.y), 1);

@@ -1,13 +1,16 @@
-// buildScene: the six meshes over their blobs, the asset pointers, every photon spawned at the
-// taps from the already seeded generator, and sceneReady raised.
+// The show's start-up: a fresh state, the seed, the six meshes over their blobs, every photon
+// spawned at the taps from the seeded generator, the music asked for, and sceneReady raised.
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/run_state.h"
-#include "scene/asset_data.h"
-#include "scene/scene.h"
-#include "show/timeline.h"
+#include "data/asset_data.h"
+#include "show/media.h"
 #include "util/numeric.h"
 #include "water/photons.h"
 
@@ -15,48 +18,73 @@ namespace {
 
 const void* blobVertices(const unsigned char* blob) { return blob + 20; }
 
-TEST(BuildScene, MeshesPointersPhotonsThenReady)
+std::vector<std::string> mediaLog;
+
+int recordCommand(const char* command)
+{
+    mediaLog.emplace_back(command);
+    return 0;
+}
+
+TEST(StartShow, FreshStateMeshesPhotonsMusicThenReady)
 {
     sceneReady = false;
-    tapsRunning = 1;
-    randomSeed = 4242;
-    buildScene();
+    show.timeline.showTime = 1234;
+    show.scroller.bathVariant = 1;
+    show.water.HeightField[77] = 3.0f;
+    mediaLog.clear();
+    const MediaCommandHandler previous = setMediaCommandHandler(recordCommand);
+    startShow(show, 4242);
+    setMediaCommandHandler(previous);
     const uint32_t seedAfter = randomSeed;
 
     EXPECT_TRUE(sceneReady.load());
+    EXPECT_EQ(show.timeline.showTime, 0u);
+    EXPECT_EQ(show.scroller.bathVariant, 0);
+    EXPECT_EQ(show.water.HeightField[77], 0.0f);
+    EXPECT_EQ(mediaLog, (std::vector<std::string>{kMusicOpen, kMusicPlay}));
 
     struct Expect {
-        const Mesh* mesh;
+        const Mesh& mesh;
         const unsigned char* blob;
     };
-    const Expect meshes[] = {{bathMesh[0], kabrinoAsset_bath0_mesh}, {bathMesh[1], kabrinoAsset_bath1_mesh},
-                             {feetMesh[0], kabrinoAsset_feet0_mesh}, {feetMesh[1], kabrinoAsset_feet1_mesh},
-                             {tapMesh, kabrinoAsset_tap_mesh},       {duckMesh, kabrinoAsset_duck_mesh}};
+    const Expect meshes[] = {{show.scene.bathMesh[0], kabrinoAsset_bath0_mesh}, {show.scene.bathMesh[1], kabrinoAsset_bath1_mesh},
+                             {show.scene.feetMesh[0], kabrinoAsset_feet0_mesh}, {show.scene.feetMesh[1], kabrinoAsset_feet1_mesh},
+                             {show.scene.tapMesh, kabrinoAsset_tap_mesh},       {show.scene.duckMesh, kabrinoAsset_duck_mesh}};
     for (const Expect& e : meshes) {
-        ASSERT_NE(e.mesh, nullptr);
-        EXPECT_EQ(static_cast<const void*>(e.mesh->vertices), blobVertices(e.blob));
+        EXPECT_EQ(static_cast<const void*>(e.mesh.vertices), blobVertices(e.blob));
         int32_t quads;
         std::memcpy(&quads, e.blob + 4, 4);
-        EXPECT_EQ(e.mesh->quadCount, quads);
+        EXPECT_EQ(e.mesh.quadCount, quads);
     }
-    EXPECT_EQ(duckTexture, kabrinoAsset_duck_texture_rgb);
-    EXPECT_EQ(fontAtlas, kabrinoAsset_font_atlas_bin);
-    EXPECT_EQ(static_cast<const void*>(glyphTable), static_cast<const void*>(kabrinoAsset_glyph_table_bin));
 
     // The same generator state, spawned by hand in index order, gives the same photons:
-    // buildScene neither reseeds nor draws anything else.
+    // the start-up draws nothing else.
     static Photon expected[kPhotonCount];
     randomSeed = 4242;
     for (Photon& p : expected)
-        spawnPhoton(p);
+        spawnPhoton(p, true);
     EXPECT_EQ(randomSeed, seedAfter);
-    EXPECT_EQ(std::memcmp(expected, photons, sizeof expected), 0);
-    for (const Photon& p : photons) {
+    EXPECT_EQ(std::memcmp(expected, show.water.photons, sizeof expected), 0);
+    for (const Photon& p : show.water.photons) {
         ASSERT_GE(p.x, 25.0f);
         ASSERT_LT(p.x, 36.0f);
         ASSERT_TRUE((p.y >= 37.0f && p.y < 48.0f) || (p.y >= 81.0f && p.y < 92.0f)) << p.y;
         ASSERT_EQ(p.amplitude, 1.0f);
     }
+}
+
+TEST(StartShow, TwoStartsWithOneSeedGiveEqualStates)
+{
+    static ShowState first;
+    startShow(first, 99);
+    static ShowState second;
+    second.timeline.waterLevel = 2.0f;
+    second.ducks.mainDuckMotion.bob = 1.0f;
+    startShow(second, 99);
+    EXPECT_EQ(std::memcmp(&first.water, &second.water, sizeof first.water), 0);
+    EXPECT_EQ(second.timeline.waterLevel, 4.0f);
+    EXPECT_EQ(second.ducks.mainDuckMotion.bob, 0.0f);
 }
 
 }  // namespace

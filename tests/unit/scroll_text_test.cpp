@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/asset_data.h"
-#include "show/font.h"
+#include "test_show.h"
+
+#include "data/asset_data.h"
+#include "data/font.h"
 #include "show/scroller.h"
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(BuiltinScrollText, IsTheEmbeddedTextOf1338Characters)
 {
     EXPECT_EQ(kabrinoAsset_scroll_text_txt_size, 1338u);
     EXPECT_EQ(text.size(), 1338u) << "no NUL inside the text, one behind it";
-    EXPECT_EQ(scrollText, reinterpret_cast<const char*>(kabrinoAsset_scroll_text_txt));
+    EXPECT_EQ(show.scroller.scrollText, reinterpret_cast<const char*>(kabrinoAsset_scroll_text_txt));
 }
 
 TEST_F(BuiltinScrollText, HasTheLayoutOfTheShow)

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include "app/run_state.h"
-#include "show/font.h"
+#include "data/font.h"
 #include "show/scroller.h"
 #include "water/grid.h"
 
@@ -29,7 +31,7 @@ bool windowHasInk()
 {
     for (int r = 43; r < 85; ++r)
         for (int c = 0; c < kGridColumns; ++c)
-            if (HeightField[gridIndex(c, r)] != 0.0f)
+            if (show.water.HeightField[gridIndex(c, r)] != 0.0f)
                 return true;
     return false;
 }
@@ -38,37 +40,37 @@ class ScrollerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetWaterGrid();
-        resetScroller();
-        showEnded = false;
+        show.water = WaterState{};
+        show.scroller = ScrollerState{};
+        show.showEnded = false;
     }
     void TearDown() override
     {
-        scrollText = builtinText;
-        resetScroller();
-        resetWaterGrid();
-        showEnded = false;
+        show.scroller = ScrollerState{};
+        show.water = WaterState{};
+        show.showEnded = false;
     }
 
     // Runs the scroller on `text` from its start.
     void useText(const std::string& text)
     {
         ownText = text;
-        scrollText = ownText.c_str();
-        resetScroller();
+        show.scroller = ScrollerState{};
+        show.scroller.scrollText = ownText.c_str();
+        show.scroller.scrollCursor = show.scroller.scrollText;
     }
 
-    size_t cursorIndex() const { return static_cast<size_t>(scrollCursor - scrollText); }
+    size_t cursorIndex() const { return static_cast<size_t>(show.scroller.scrollCursor - show.scroller.scrollText); }
 
     // Runs frames of dtMs until the cursor has passed `index`; false if it never does.
     bool runUntilCursorPasses(size_t index, int32_t dtMs)
     {
         for (int frame = 0; frame < 100000 && cursorIndex() <= index; ++frame)
-            updateScroller(dtMs);
+            stepScroller(dtMs);
         return cursorIndex() > index;
     }
 
-    const char* const builtinText = scrollText;
+    const char* const builtinText = show.scroller.scrollText;
     std::string ownText;
 };
 
@@ -114,10 +116,10 @@ TEST_F(ScrollerTest, StampClipsToTheWindowAndAddsTheInkOfEachColumnAtItsOwnPlace
     };
     const float base = 0.375f;
     for (const Case& c : cases) {
-        for (float& h : HeightField)
+        for (float& h : show.water.HeightField)
             h = base;
         const GlyphRecord& g = glyph(c.ch);
-        const int32_t returned = stampGlyph(c.column, c.ch);
+        const int32_t returned = stampGlyph(show.water.HeightField, c.column, c.ch);
         EXPECT_EQ(returned, g.width) << c.ch << " at " << c.column << ": the full width, not the clipped one";
 
         for (int row = 0; row < kGridRows; ++row) {
@@ -130,7 +132,7 @@ TEST_F(ScrollerTest, StampClipsToTheWindowAndAddsTheInkOfEachColumnAtItsOwnPlace
                     if (v != 0)
                         expected = base + inkOf(v);
                 }
-                ASSERT_EQ(HeightField[gridIndex(col, row)], expected)
+                ASSERT_EQ(show.water.HeightField[gridIndex(col, row)], expected)
                     << c.ch << " at " << c.column << ", cell column " << col << " row " << row;
             }
         }
@@ -140,14 +142,14 @@ TEST_F(ScrollerTest, StampClipsToTheWindowAndAddsTheInkOfEachColumnAtItsOwnPlace
 TEST_F(ScrollerTest, StampOfAWideGlyphReachesBothWindowEdgesButNotBeyond)
 {
     // M starts 5 columns left of the window and another M runs over its right edge.
-    stampGlyph(5, 'M');
-    stampGlyph(260, 'M');
+    stampGlyph(show.water.HeightField, 5, 'M');
+    stampGlyph(show.water.HeightField, 260, 'M');
     bool inkAt10 = false, inkAt277 = false;
     for (int r = 43; r < 85; ++r) {
-        inkAt10 = inkAt10 || HeightField[gridIndex(10, r)] != 0.0f;
-        inkAt277 = inkAt277 || HeightField[gridIndex(277, r)] != 0.0f;
+        inkAt10 = inkAt10 || show.water.HeightField[gridIndex(10, r)] != 0.0f;
+        inkAt277 = inkAt277 || show.water.HeightField[gridIndex(277, r)] != 0.0f;
         for (int c : {0, 9, 278, 287})
-            EXPECT_EQ(HeightField[gridIndex(c, r)], 0.0f) << "column " << c;
+            EXPECT_EQ(show.water.HeightField[gridIndex(c, r)], 0.0f) << "column " << c;
     }
     EXPECT_TRUE(inkAt10);
     EXPECT_TRUE(inkAt277);
@@ -157,12 +159,12 @@ TEST_F(ScrollerTest, StampAddsFourTimesTheInkCoverage)
 {
     // Full ink adds exactly 4 and every grey level close to 4 v / 255.
     const GlyphRecord& g = glyph('M');
-    stampGlyph(100, 'M');
+    stampGlyph(show.water.HeightField, 100, 'M');
     int fullInk = 0;
     for (int r = 0; r < 42; ++r) {
         for (int k = 0; k < g.width; ++k) {
             const uint8_t v = atlasAt(g.y + r, g.x + k);
-            const float h = HeightField[gridIndex(100 + k, 43 + r)];
+            const float h = show.water.HeightField[gridIndex(100 + k, 43 + r)];
             if (v == 255) {
                 EXPECT_EQ(h, 4.0f);
                 ++fullInk;
@@ -176,39 +178,39 @@ TEST_F(ScrollerTest, StampAddsFourTimesTheInkCoverage)
 TEST_F(ScrollerTest, DrawPassStampsTheTextOnAPausedFrameWithoutMovingIt)
 {
     useText("AB" + kBlank);
-    scrollPause = 500;
-    updateScroller(10);
-    EXPECT_EQ(scrollPause, 490);
-    EXPECT_EQ(scrollX, 10 << 16);
+    show.scroller.scrollPause = 500;
+    stepScroller(10);
+    EXPECT_EQ(show.scroller.scrollPause, 490);
+    EXPECT_EQ(show.scroller.scrollX, 10 << 16);
     EXPECT_EQ(cursorIndex(), 0u);
 
     // The stamp is exactly A at column 10 and B one blank column after A's box.
     static float expected[kGridCells];
-    std::memcpy(expected, HeightField, sizeof expected);
-    resetWaterGrid();
-    stampGlyph(10, 'A');
-    stampGlyph(10 + glyph('A').width + 1, 'B');
-    EXPECT_EQ(std::memcmp(expected, HeightField, sizeof expected), 0);
+    std::memcpy(expected, show.water.HeightField, sizeof expected);
+    show.water = WaterState{};
+    stampGlyph(show.water.HeightField, 10, 'A');
+    stampGlyph(show.water.HeightField, 10 + glyph('A').width + 1, 'B');
+    EXPECT_EQ(std::memcmp(expected, show.water.HeightField, sizeof expected), 0);
     EXPECT_TRUE(windowHasInk());
 }
 
 TEST_F(ScrollerTest, FrameInWhichThePauseRunsOutMovesByTheWholeTime)
 {
     useText("AB" + kBlank);
-    scrollPause = 4;
-    updateScroller(10);
-    EXPECT_EQ(scrollPause, 0);
-    EXPECT_EQ(scrollX, (10 << 16) - 10 * 8192);
+    show.scroller.scrollPause = 4;
+    stepScroller(10);
+    EXPECT_EQ(show.scroller.scrollPause, 0);
+    EXPECT_EQ(show.scroller.scrollX, (10 << 16) - 10 * 8192);
 }
 
 TEST_F(ScrollerTest, TextMovesAnEighthOfAColumnEachMillisecond)
 {
     useText("MM" + kBlank);
-    updateScroller(8);
-    EXPECT_EQ(scrollX, 9 << 16);
-    updateScroller(3);
-    EXPECT_EQ(scrollX, (9 << 16) - 3 * 8192);
-    EXPECT_EQ(columnOf(scrollX), 8);
+    stepScroller(8);
+    EXPECT_EQ(show.scroller.scrollX, 9 << 16);
+    stepScroller(3);
+    EXPECT_EQ(show.scroller.scrollX, (9 << 16) - 3 * 8192);
+    EXPECT_EQ(columnOf(show.scroller.scrollX), 8);
 }
 
 // A character leaves the cursor only once its column is negative and its box ends at
@@ -221,8 +223,8 @@ TEST_F(ScrollerTest, CharacterIsDroppedOnlyWhenNegativeAndWhollyLeftOfTheWindow)
         const int32_t w = glyph(ch).width;
         int steps = 0;
         while (cursorIndex() == 0 && steps < 1000) {
-            const int32_t before = scrollX;
-            updateScroller(1);
+            const int32_t before = show.scroller.scrollX;
+            stepScroller(1);
             ++steps;
             const int32_t c = columnOf(before - 8192);
             const bool shouldDrop = c < 0 && c + w <= 10;
@@ -236,12 +238,12 @@ TEST_F(ScrollerTest, NarrowCharacterThatLeftTheWindowStaysUntilItsColumnTurnsNeg
 {
     useText("`A" + kBlank);
     ASSERT_LE(glyph('`').width, 10);
-    scrollX = 0;  // column 0: its box 0..4 is wholly left of the window, yet it stays
-    updateScroller(0);
+    show.scroller.scrollX = 0;  // column 0: its box 0..4 is wholly left of the window, yet it stays
+    stepScroller(0);
     EXPECT_EQ(cursorIndex(), 0u);
-    updateScroller(1);  // column -1
+    stepScroller(1);  // column -1
     EXPECT_EQ(cursorIndex(), 1u);
-    EXPECT_EQ(columnOf(scrollX), -1 + glyph('`').width + 1);
+    EXPECT_EQ(columnOf(show.scroller.scrollX), -1 + glyph('`').width + 1);
 }
 
 TEST_F(ScrollerTest, CursorColumnAfterADropCanBeEleven)
@@ -250,19 +252,19 @@ TEST_F(ScrollerTest, CursorColumnAfterADropCanBeEleven)
     useText("!A" + kBlank);
     ASSERT_EQ(glyph('!').width, 12);
     ASSERT_TRUE(runUntilCursorPasses(0, 1));
-    EXPECT_EQ(columnOf(scrollX), 11);
+    EXPECT_EQ(columnOf(show.scroller.scrollX), 11);
 }
 
 TEST_F(ScrollerTest, CharacterAfterACodeIsDrawnRightBehindTheCharacterBeforeIt)
 {
     useText("A #b1# B" + kBlank);
-    updateScroller(0);
+    stepScroller(0);
     static float withCode[kGridCells];
-    std::memcpy(withCode, HeightField, sizeof withCode);
+    std::memcpy(withCode, show.water.HeightField, sizeof withCode);
     useText("A  B" + kBlank);
-    resetWaterGrid();
-    updateScroller(0);
-    EXPECT_EQ(std::memcmp(withCode, HeightField, sizeof withCode), 0);
+    show.water = WaterState{};
+    stepScroller(0);
+    EXPECT_EQ(std::memcmp(withCode, show.water.HeightField, sizeof withCode), 0);
 }
 
 TEST_F(ScrollerTest, PauseCodeSetsSecondsAndZeroSetsNone)
@@ -275,13 +277,13 @@ TEST_F(ScrollerTest, PauseCodeSetsSecondsAndZeroSetsNone)
         useText(std::string("A #p") + c.digit + "# B" + kBlank);
         ASSERT_TRUE(runUntilCursorPasses(1, 10));
         EXPECT_EQ(cursorIndex(), 6u) << "the cursor stands on the character after the code";
-        EXPECT_EQ(scrollPause, c.pause) << c.digit;
-        const int32_t x = scrollX;
-        updateScroller(10);
+        EXPECT_EQ(show.scroller.scrollPause, c.pause) << c.digit;
+        const int32_t x = show.scroller.scrollX;
+        stepScroller(10);
         if (c.pause == 0)
-            EXPECT_EQ(scrollX, x - 10 * 8192) << "p0 leaves the text moving";
+            EXPECT_EQ(show.scroller.scrollX, x - 10 * 8192) << "p0 leaves the text moving";
         else
-            EXPECT_EQ(scrollX, x) << "the pause starts to count on the next frame";
+            EXPECT_EQ(show.scroller.scrollX, x) << "the pause starts to count on the next frame";
     }
 }
 
@@ -290,13 +292,13 @@ TEST_F(ScrollerTest, BathCodeTakesEffectWhenTheCharacterBeforeItLeaves)
     useText("AB #b1# C" + kBlank);
     bool sawB = false;
     for (int frame = 0; frame < 1000 && cursorIndex() < 3; ++frame) {
-        EXPECT_EQ(bathVariant, 0);
+        EXPECT_EQ(show.scroller.bathVariant, 0);
         sawB = sawB || cursorIndex() == 1;
-        updateScroller(10);
+        stepScroller(10);
     }
     EXPECT_TRUE(sawB);
-    EXPECT_EQ(bathVariant, 1);
-    EXPECT_EQ(scrollText[cursorIndex()], ' ');
+    EXPECT_EQ(show.scroller.bathVariant, 1);
+    EXPECT_EQ(show.scroller.scrollText[cursorIndex()], ' ');
     EXPECT_EQ(cursorIndex(), 7u);
 }
 
@@ -305,25 +307,25 @@ TEST_F(ScrollerTest, OneLongFrameDropsSeveralCharactersAndAppliesEveryCode)
     // 2 s move the text 250 columns: A, the pause, B, the bath switch, C and D all go in one
     // frame, and the pause set on the way does not stop the drop loop.
     useText("A #p3# B #b1# C #q1# D" + kBlank);
-    updateScroller(2000);
-    EXPECT_EQ(scrollPause, 3000);
-    EXPECT_EQ(bathVariant, 1);
+    stepScroller(2000);
+    EXPECT_EQ(show.scroller.scrollPause, 3000);
+    EXPECT_EQ(show.scroller.bathVariant, 1);
     EXPECT_GT(cursorIndex(), ownText.find('D'));
-    EXPECT_EQ(scrollText[cursorIndex()], ' ');
-    const int32_t c = columnOf(scrollX);
+    EXPECT_EQ(show.scroller.scrollText[cursorIndex()], ' ');
+    const int32_t c = columnOf(show.scroller.scrollX);
     EXPECT_TRUE(c >= 0 || 10 - c < glyph(' ').width) << "the cursor's character still reaches the window";
     // The next frame stands still.
-    const int32_t x = scrollX;
-    updateScroller(10);
-    EXPECT_EQ(scrollX, x);
+    const int32_t x = show.scroller.scrollX;
+    stepScroller(10);
+    EXPECT_EQ(show.scroller.scrollX, x);
 }
 
 TEST_F(ScrollerTest, EndCodeEndsTheShowAndStopsTheDropLoopAtOnce)
 {
     useText("A #x# B #b1# C" + kBlank);
-    updateScroller(2000);
-    EXPECT_TRUE(showEnded.load());
-    EXPECT_EQ(bathVariant, 0) << "no code behind the end code is applied";
+    stepScroller(2000);
+    EXPECT_TRUE(show.showEnded);
+    EXPECT_EQ(show.scroller.bathVariant, 0) << "no code behind the end code is applied";
     EXPECT_EQ(cursorIndex(), 2u) << "the cursor is left at the end code";
 }
 
@@ -335,30 +337,83 @@ TEST_F(ScrollerTest, TextWithoutAnEndCodeStartsAgainAtTheTerminator)
     int frames = 0;
     while (frames < 10000) {
         last = cursorIndex();
-        updateScroller(10);
+        stepScroller(10);
         ++frames;
         if (cursorIndex() < last)
             break;
     }
     EXPECT_EQ(last, length - 1);
     EXPECT_EQ(cursorIndex(), 0u);
-    EXPECT_FALSE(showEnded.load());
+    EXPECT_FALSE(show.showEnded);
 }
 
 TEST_F(ScrollerTest, DrawPassNearTheTerminatorGoesOnWithTheTextsStart)
 {
     // With the cursor on the last blank the window shows the text again from its start.
     useText("AB" + kBlank);
-    scrollCursor = scrollText + ownText.size() - 1;
-    scrollX = 20 << 16;
-    updateScroller(0);
+    show.scroller.scrollCursor = show.scroller.scrollText + ownText.size() - 1;
+    show.scroller.scrollX = 20 << 16;
+    stepScroller(0);
     static float drawn[kGridCells];
-    std::memcpy(drawn, HeightField, sizeof drawn);
-    resetWaterGrid();
+    std::memcpy(drawn, show.water.HeightField, sizeof drawn);
+    show.water = WaterState{};
     const int32_t a = 20 + glyph(' ').width + 1;
-    stampGlyph(a, 'A');
-    stampGlyph(a + glyph('A').width + 1, 'B');
-    EXPECT_EQ(std::memcmp(drawn, HeightField, sizeof drawn), 0);
+    stampGlyph(show.water.HeightField, a, 'A');
+    stampGlyph(show.water.HeightField, a + glyph('A').width + 1, 'B');
+    EXPECT_EQ(std::memcmp(drawn, show.water.HeightField, sizeof drawn), 0);
+}
+
+// Codes and characters the tables do not cover are passed over rather than indexing past them.
+TEST_F(ScrollerTest, BathCodesForBathsThatDoNotExistAreIgnored)
+{
+    for (const char* code : {"#b2#", "#b9#", "#b/#", "#b#"}) {
+        SCOPED_TRACE(code);
+        useText(std::string("A ") + code + " B #b1# C" + kBlank);
+        stepScroller(2000);
+        EXPECT_EQ(show.scroller.bathVariant, 1) << "the codes after it still apply";
+        EXPECT_FALSE(show.showEnded);
+        useText(std::string("A ") + code + " B" + kBlank);
+        stepScroller(2000);
+        EXPECT_EQ(show.scroller.bathVariant, 0);
+    }
+}
+
+TEST_F(ScrollerTest, CharactersWithoutAGlyphStampNothingAndTakeOneColumn)
+{
+    for (const char ch : {'\x01', '\x1f', '\x80', '\xff'}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(ch)));
+        show.water = WaterState{};
+        EXPECT_EQ(stampGlyph(show.water.HeightField, 20, ch), 0);
+        for (float h : show.water.HeightField)
+            ASSERT_EQ(h, 0.0f);
+
+        // "M?M" with ? unknown stamps as "M" and "M" two columns apart (one for ?, one gap).
+        useText(std::string("M") + ch + "M" + kBlank);
+        stepScroller(0);
+        static float withUnknown[kGridCells];
+        std::memcpy(withUnknown, show.water.HeightField, sizeof withUnknown);
+        show.water = WaterState{};
+        const int32_t w = glyph('M').width;
+        stampGlyph(show.water.HeightField, 10, 'M');
+        stampGlyph(show.water.HeightField, 10 + w + 2, 'M');
+        EXPECT_EQ(std::memcmp(withUnknown, show.water.HeightField, sizeof withUnknown), 0);
+
+        // Dropping it at the left edge moves on by one column, like an empty glyph.
+        useText(std::string(1, ch) + "MB" + kBlank);
+        show.scroller.scrollX = -(2 << 16);
+        stepScroller(0);
+        EXPECT_EQ(cursorIndex(), 1u);
+        EXPECT_EQ(show.scroller.scrollX, -(1 << 16));
+    }
+}
+
+TEST_F(ScrollerTest, AnUnclosedCodeEndsAtTheTextsEnd)
+{
+    useText("AB #p3");
+    for (int frame = 0; frame < 300; ++frame)
+        stepScroller(10);
+    EXPECT_FALSE(show.showEnded);
+    EXPECT_LE(cursorIndex(), ownText.size());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include "app/run_state.h"
 #include "show/scroller.h"
 #include "water/grid.h"
@@ -14,7 +16,7 @@ bool windowHasInk()
 {
     for (int r = 43; r < 85; ++r)
         for (int c = 10; c < 278; ++c)
-            if (HeightField[gridIndex(c, r)] != 0.0f)
+            if (show.water.HeightField[gridIndex(c, r)] != 0.0f)
                 return true;
     return false;
 }
@@ -23,7 +25,7 @@ struct Timeline {
     double bath0 = -1;        // the cursor has passed the "b0" code
     double firstLetter = -1;  // first ink drawn into the window
     std::vector<double> pauses;
-    std::vector<double> bathSwitches;  // bathVariant changes
+    std::vector<double> bathSwitches;  // show.scroller.bathVariant changes
     double end = -1;
 };
 
@@ -31,30 +33,30 @@ struct Timeline {
 // frame, a stamp at the time of the text position it draws.
 Timeline runBuiltinText()
 {
-    resetWaterGrid();
-    resetScroller();
-    showEnded = false;
+    show.water = WaterState{};
+    show.scroller = ScrollerState{};
+    show.showEnded = false;
     Timeline t;
-    int32_t variant = bathVariant;
-    for (int frame = 1; frame <= 40000 && !showEnded.load(); ++frame) {
+    int32_t variant = show.scroller.bathVariant;
+    for (int frame = 1; frame <= 40000 && !show.showEnded; ++frame) {
         const double before = (frame - 1) * 0.01;
         const double after = frame * 0.01;
-        const int32_t pauseBefore = scrollPause;
-        updateScroller(10);
+        const int32_t pauseBefore = show.scroller.scrollPause;
+        stepScroller(10);
         if (t.firstLetter < 0) {
             if (windowHasInk())
                 t.firstLetter = before;
-            resetWaterGrid();
+            show.water = WaterState{};
         }
-        if (t.bath0 < 0 && scrollCursor - scrollText > 1)
+        if (t.bath0 < 0 && show.scroller.scrollCursor - show.scroller.scrollText > 1)
             t.bath0 = after;
-        if (scrollPause > pauseBefore)
+        if (show.scroller.scrollPause > pauseBefore)
             t.pauses.push_back(after);
-        if (bathVariant != variant) {
+        if (show.scroller.bathVariant != variant) {
             t.bathSwitches.push_back(after);
-            variant = bathVariant;
+            variant = show.scroller.bathVariant;
         }
-        if (showEnded.load())
+        if (show.showEnded)
             t.end = after;
     }
     return t;
@@ -77,11 +79,11 @@ TEST(ScrollerTiming, BuiltinTextMeetsTheShowsSchedule)
     expectAbout(t.pauses[2], 114.0, "third pause");
     ASSERT_EQ(t.bathSwitches.size(), 1u);
     expectAbout(t.bathSwitches[0], 93.0, "switch to bath 1");
-    EXPECT_EQ(bathVariant, 1);
+    EXPECT_EQ(show.scroller.bathVariant, 1);
     expectAbout(t.end, 232.0, "end code");
 
-    resetScroller();
-    showEnded = false;
+    show.scroller = ScrollerState{};
+    show.showEnded = false;
 }
 
 }  // namespace

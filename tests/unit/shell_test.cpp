@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -26,11 +28,12 @@ struct WorkLog {
 };
 WorkLog workLog;
 
-void fakeBuildScene()
+// The real start-up on the test show, so the music goes through the platform's handler.
+void fakeStartShow(uint32_t seed)
 {
-    workLog.events.push_back("buildScene");
-    workLog.seedAtBuild = randomSeed;
-    sceneReady.store(true);
+    workLog.events.push_back("startShow");
+    workLog.seedAtBuild = seed;
+    startShow(show, seed);
 }
 
 bool fakeInitGraphics(GlProcLoader, std::string& error)
@@ -46,20 +49,19 @@ bool fakeInitGraphics(GlProcLoader, std::string& error)
     return !workLog.graphicsFail;
 }
 
-void fakeFrameStep(const FrameTarget&, int32_t dtMs)
+bool fakeFrameStep(const FrameTarget&, int32_t dtMs)
 {
     workLog.frames.push_back(dtMs);
     const int frame = static_cast<int>(workLog.frames.size());
-    if (frame == workLog.endShowAtFrame)
-        showEnded.store(true);
     if (frame == workLog.quitAtFrame)
         quitRequested.store(true);
+    return frame == workLog.endShowAtFrame;
 }
 
 ShellWork fakeWork()
 {
     ShellWork work;
-    work.buildScene = fakeBuildScene;
+    work.startShow = fakeStartShow;
     work.initGraphics = fakeInitGraphics;
     work.frameStep = fakeFrameStep;
     return work;
@@ -79,7 +81,7 @@ protected:
     {
         sceneReady.store(false);
         quitRequested.store(false);
-        showEnded.store(false);
+        show.showEnded = false;
         aspectRatio = 0.0f;
         randomSeed = 1;
         workLog = WorkLog{};
@@ -383,7 +385,7 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
                                                "showWindow", "hideCursor"}));
     // Seeded from the clock before the scene, which comes before the music.
     EXPECT_EQ(workLog.seedAtBuild, 777003u);
-    EXPECT_EQ(workLog.events.front(), "buildScene");
+    EXPECT_EQ(workLog.events.front(), "startShow");
     EXPECT_EQ(ScriptedPlatform::mediaCommands,
               (std::vector<std::string>{"open \"rubberduckie.mp3\" alias mympg", "play mympg"}));
     // The render thread is done with GL before the display mode and the cursor come back.

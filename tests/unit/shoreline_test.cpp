@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_show.h"
+
 #include "mesh_blob.h"
 #include "water/grid.h"
 #include "water/shoreline.h"
@@ -28,7 +30,7 @@ bool onBorder(int c, int r)
 
 bool solid(int c, int r)
 {
-    return CollisionMap[gridIndex(c, r)] != 0;
+    return show.water.CollisionMap[gridIndex(c, r)] != 0;
 }
 
 // A box of x 0..256 and z 0..128: a point's column is exactly 1.125 x and its row exactly z.
@@ -75,10 +77,10 @@ class ShorelineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetWaterGrid();
-        resetCollisionBorder();
+        show.water = WaterState{};
+        resetCollisionBorder(show.water);
     }
-    void TearDown() override { resetWaterGrid(); }
+    void TearDown() override { show.water = WaterState{}; }
 };
 
 // ---- vector helpers ---------------------------------------------------------------------
@@ -266,15 +268,15 @@ TEST(ShorelineSegmentTest, SameSegmentWhateverOrderThePointsComeIn)
 
 TEST_F(ShorelineTest, StampNearTheEdgeWritesOnlyCellsInsideTheGrid)
 {
-    stampWall(0, 5, 0.25f, 0.5f);
-    stampWall(kLastColumn, kLastRow, 0.25f, 0.5f);
+    stampWall(show.water, 0, 5, 0.25f, 0.5f);
+    stampWall(show.water, kLastColumn, kLastRow, 0.25f, 0.5f);
     // Column -1 of row 5 would be column 287 of row 4 in the flat array; row 128 would be past
     // the end.
-    EXPECT_EQ(WallNormals[gridIndex(kLastColumn, 4) * 2], -1.0f);
-    EXPECT_EQ(WallNormals[gridIndex(kLastColumn, 6) * 2], -1.0f);
-    EXPECT_EQ(WallNormals[gridIndex(0, 4) * 2], 0.25f);
-    EXPECT_EQ(WallNormals[gridIndex(1, 6) * 2 + 1], 0.5f);
-    EXPECT_EQ(WallNormals[gridIndex(kLastColumn - 1, kLastRow - 1) * 2 + 1], 0.5f);
+    EXPECT_EQ(show.water.WallNormals[gridIndex(kLastColumn, 4) * 2], -1.0f);
+    EXPECT_EQ(show.water.WallNormals[gridIndex(kLastColumn, 6) * 2], -1.0f);
+    EXPECT_EQ(show.water.WallNormals[gridIndex(0, 4) * 2], 0.25f);
+    EXPECT_EQ(show.water.WallNormals[gridIndex(1, 6) * 2 + 1], 0.5f);
+    EXPECT_EQ(show.water.WallNormals[gridIndex(kLastColumn - 1, kLastRow - 1) * 2 + 1], 0.5f);
     EXPECT_EQ(solidInterior(), blocks({{0, 5}, {kLastColumn, kLastRow}}));
 }
 
@@ -283,23 +285,23 @@ TEST_F(ShorelineTest, SegmentOfThreeAndAHalfCellsStampsFourBlocks)
     // Direction (0.6, 0.8): points at 0, 1, 2 and 3 cells along; the end (101.66, 53.3) is not
     // stamped, so row 54 stays water.
     const Mesh box = gridBox();
-    rasteriseShoreline(atCell(99.5625, 50.5), atCell(99.5625 + 2.1, 50.5 + 2.8), box, 0.6f, -0.8f);
+    rasteriseShoreline(show.water, atCell(99.5625, 50.5), atCell(99.5625 + 2.1, 50.5 + 2.8), box, 0.6f, -0.8f);
     EXPECT_EQ(solidInterior(), blocks({{99, 50}, {100, 51}, {100, 52}, {101, 52}}));
-    EXPECT_EQ(WallNormals[gridIndex(102, 53) * 2], 0.6f);
-    EXPECT_EQ(WallNormals[gridIndex(102, 53) * 2 + 1], -0.8f);
+    EXPECT_EQ(show.water.WallNormals[gridIndex(102, 53) * 2], 0.6f);
+    EXPECT_EQ(show.water.WallNormals[gridIndex(102, 53) * 2 + 1], -0.8f);
 }
 
 TEST_F(ShorelineTest, WholeNumberLengthStampsTheEndToo)
 {
     const Mesh box = gridBox();
-    rasteriseShoreline(atCell(40.5, 60.5), atCell(40.5, 63.5), box, 1, 0);
+    rasteriseShoreline(show.water, atCell(40.5, 60.5), atCell(40.5, 63.5), box, 1, 0);
     EXPECT_EQ(solidInterior(), blocks({{40, 60}, {40, 61}, {40, 62}, {40, 63}}));
 }
 
 TEST_F(ShorelineTest, ZeroLengthSegmentStampsItsStartOnce)
 {
     const Mesh box = gridBox();
-    rasteriseShoreline(atCell(70.25, 30.75), atCell(70.25, 30.75), box, 0, 1);
+    rasteriseShoreline(show.water, atCell(70.25, 30.75), atCell(70.25, 30.75), box, 0, 1);
     EXPECT_EQ(solidInterior(), blocks({{70, 30}}));
 }
 
@@ -307,8 +309,8 @@ TEST_F(ShorelineTest, SegmentStartingOnTheFarEdgeStampsNothing)
 {
     const Mesh box = gridBox();
     // Column coordinate 288 (x = maxX) and row coordinate 128 (z = maxZ), walking inwards.
-    rasteriseShoreline({256, 0, 60}, {250, 0, 60}, box, 1, 0);
-    rasteriseShoreline({100, 0, 128}, {100, 0, 120}, box, 1, 0);
+    rasteriseShoreline(show.water, {256, 0, 60}, {250, 0, 60}, box, 1, 0);
+    rasteriseShoreline(show.water, {100, 0, 128}, {100, 0, 120}, box, 1, 0);
     EXPECT_TRUE(solidInterior().empty());
 }
 
@@ -317,7 +319,7 @@ TEST_F(ShorelineTest, WalkEndsWhereItLeavesTheGrid)
     // From column 284.5 rightwards for 6 cells: 284.5 .. 287.5 are stamped, 288.5 ends the walk,
     // so nothing wraps round into the next row.
     const Mesh box = gridBox();
-    rasteriseShoreline(atCell(284.5, 20.5), atCell(290.5, 20.5), box, -1, 0);
+    rasteriseShoreline(show.water, atCell(284.5, 20.5), atCell(290.5, 20.5), box, -1, 0);
     EXPECT_EQ(solidInterior(), blocks({{284, 20}, {285, 20}, {286, 20}, {287, 20}}));
     EXPECT_FALSE(solid(1, 21));
     EXPECT_FALSE(solid(1, 20));
@@ -363,8 +365,8 @@ TEST_F(ShorelineTest, QuadsWithCornersExactlyAtTheWaterHeight)
         std::array<Vector3, 4> corners = ground;
         for (int i = 0; i < 4; ++i)
             corners[i].y = k.heights[i];
-        resetCollisionBorder();
-        traceShoreline(quadMesh(corners), level);
+        resetCollisionBorder(show.water);
+        traceShoreline(show.water, quadMesh(corners), level);
         EXPECT_EQ(solidInterior(), blocks(k.centres));
     }
 }
@@ -375,7 +377,7 @@ TEST_F(ShorelineTest, QuadCrossingTheLevelGivesABandAlongTheCut)
     // plane y = 2 cuts it along row 45.5 from column 120.5 to 130.5, a whole 10 cells.
     const std::array<Vector3, 4> corners{atCell(120.5, 40.5, 0), atCell(130.5, 40.5, 0),
                                          atCell(130.5, 50.5, 4), atCell(120.5, 50.5, 4)};
-    traceShoreline(quadMesh(corners), 2.0f);
+    traceShoreline(show.water, quadMesh(corners), 2.0f);
     std::vector<Cell> centres;
     for (int c = 120; c <= 130; ++c)
         centres.push_back({c, 45});
@@ -392,7 +394,7 @@ TEST_F(ShorelineTest, FlatFaceAtTheLevelIsNotCutButATriangleTouchingItIs)
                   d = b.addVertex(s.x, 3, s.z), e = b.addVertex(s.x, 1, s.z);
     b.addTriangle(a, c, d);  // wholly at the level: not cut
     b.addTriangle(a, c, e);  // its top edge a-c lies in the plane: that edge is the segment
-    traceShoreline(b.build(), 3.0f);
+    traceShoreline(show.water, b.build(), 3.0f);
     std::vector<Cell> centres;
     for (int col = 150; col <= 160; ++col)
         centres.push_back({col, 70});
@@ -407,8 +409,8 @@ TEST_F(ShorelineTest, BorderIsSolidWithInwardNormalsAfterEveryRebuild)
     for (float level : {1.65f, 4.2f}) {
         SCOPED_TRACE(level);
         // Stale values everywhere, so a pair the rebuild forgets would show.
-        std::fill(std::begin(WallNormals), std::end(WallNormals), 9.0f);
-        rebuildCollisionMapFor(syntheticTub(), level);
+        std::fill(std::begin(show.water.WallNormals), std::end(show.water.WallNormals), 9.0f);
+        rebuildCollisionMap(show.water, syntheticTub(), level);
         for (int r = 0; r < kGridRows; ++r) {
             for (int c = 0; c < kGridColumns; ++c) {
                 if (!onBorder(c, r))
@@ -425,8 +427,8 @@ TEST_F(ShorelineTest, BorderIsSolidWithInwardNormalsAfterEveryRebuild)
                     nx = left ? 1 : -1;
                 }
                 ASSERT_TRUE(solid(c, r)) << c << "," << r;
-                ASSERT_EQ(WallNormals[gridIndex(c, r) * 2], nx) << c << "," << r;
-                ASSERT_EQ(WallNormals[gridIndex(c, r) * 2 + 1], nz) << c << "," << r;
+                ASSERT_EQ(show.water.WallNormals[gridIndex(c, r) * 2], nx) << c << "," << r;
+                ASSERT_EQ(show.water.WallNormals[gridIndex(c, r) * 2 + 1], nz) << c << "," << r;
             }
         }
     }
@@ -454,22 +456,22 @@ void referenceFill(uint8_t* map, int column, int row)
 
 void expectFillMatchesReference(int column, int row)
 {
-    std::vector<uint8_t> expected(CollisionMap, CollisionMap + kGridCells);
+    std::vector<uint8_t> expected(show.water.CollisionMap, show.water.CollisionMap + kGridCells);
     referenceFill(expected.data(), column, row);
-    floodFillSolid(column, row);
-    ASSERT_EQ(std::memcmp(expected.data(), CollisionMap, kGridCells), 0);
+    floodFillSolid(show.water, column, row);
+    ASSERT_EQ(std::memcmp(expected.data(), show.water.CollisionMap, kGridCells), 0);
 }
 
 void fillAllSolid()
 {
-    std::fill(std::begin(CollisionMap), std::end(CollisionMap), uint8_t{1});
+    std::fill(std::begin(show.water.CollisionMap), std::end(show.water.CollisionMap), uint8_t{1});
 }
 
 void setRect(int c0, int r0, int c1, int r1, uint8_t value)
 {
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            CollisionMap[gridIndex(c, r)] = value;
+            show.water.CollisionMap[gridIndex(c, r)] = value;
 }
 
 TEST_F(ShorelineTest, PocketReachableOnlyByMovingLeftStaysWater)
@@ -478,7 +480,7 @@ TEST_F(ShorelineTest, PocketReachableOnlyByMovingLeftStaysWater)
     setRect(100, 40, 120, 40, 1);
     setRect(100, 60, 120, 60, 1);
     setRect(100, 40, 100, 60, 1);
-    floodFillSolid(1, 1);
+    floodFillSolid(show.water, 1, 1);
     for (int r = 41; r <= 59; ++r)
         for (int c = 101; c <= 120; ++c)
             ASSERT_FALSE(solid(c, r)) << c << "," << r;
@@ -494,10 +496,10 @@ TEST_F(ShorelineTest, PocketReachableOnlyByMovingLeftStaysWater)
 
 TEST_F(ShorelineTest, StampOnTheStartCellLeavesTheOutsideWater)
 {
-    stampWall(1, 1, 0, 1);
-    rasteriseShoreline(atCell(60.5, 30.5), atCell(80.5, 30.5), gridBox(), 0, 1);
+    stampWall(show.water, 1, 1, 0, 1);
+    rasteriseShoreline(show.water, atCell(60.5, 30.5), atCell(80.5, 30.5), gridBox(), 0, 1);
     const std::set<Cell> before = solidInterior();
-    floodFillSolid(1, 1);
+    floodFillSolid(show.water, 1, 1);
     EXPECT_EQ(solidInterior(), before);
     EXPECT_FALSE(solid(3, 3));
 }
@@ -511,9 +513,9 @@ TEST_F(ShorelineTest, FillOfAClosedOutlineLeavesItsInsideAndMarksTheRest)
     for (int k = 0; k < 4; ++k) {
         const auto [c0, r0] = corner[k];
         const auto [c1, r1] = corner[(k + 1) % 4];
-        rasteriseShoreline(atCell(c0, r0), atCell(c1, r1), box, 1, 0);
+        rasteriseShoreline(show.water, atCell(c0, r0), atCell(c1, r1), box, 1, 0);
     }
-    floodFillSolid(1, 1);
+    floodFillSolid(show.water, 1, 1);
     for (int r = 0; r < kGridRows; ++r) {
         for (int c = 0; c < kGridColumns; ++c) {
             const bool inside = c >= 52 && c <= 228 && r >= 22 && r <= 98;
@@ -532,9 +534,9 @@ TEST_F(ShorelineTest, FillMarksTheSameCellsAsTheRecursiveProcedure)
     setRect(30, 46, 31, 50, 1);
     for (auto [c, r] : std::vector<Cell>{{10, 10}, {35, 30}, {59, 49}, {14, 10}}) {
         SCOPED_TRACE(testing::Message() << "start " << c << "," << r);
-        std::vector<uint8_t> saved(CollisionMap, CollisionMap + kGridCells);
+        std::vector<uint8_t> saved(show.water.CollisionMap, show.water.CollisionMap + kGridCells);
         expectFillMatchesReference(c, r);
-        std::copy(saved.begin(), saved.end(), CollisionMap);
+        std::copy(saved.begin(), saved.end(), show.water.CollisionMap);
     }
 
     // Random maps in a window, from sparse to dense.
@@ -547,7 +549,7 @@ TEST_F(ShorelineTest, FillMarksTheSameCellsAsTheRecursiveProcedure)
             const int r0 = static_cast<int>(random() % 60) + 1;
             for (int r = r0; r < r0 + 40; ++r)
                 for (int c = c0; c < c0 + 60; ++c)
-                    CollisionMap[gridIndex(c, r)] = random() % 100 < static_cast<unsigned>(density);
+                    show.water.CollisionMap[gridIndex(c, r)] = random() % 100 < static_cast<unsigned>(density);
             const int sc = c0 + static_cast<int>(random() % 20);
             const int sr = r0 + static_cast<int>(random() % 40);
             expectFillMatchesReference(sc, sr);
@@ -559,9 +561,9 @@ TEST_F(ShorelineTest, FillReachesAcrossTheWholeGrid)
 {
     // An open grid is filled from (1, 1) in full: far more cells than a recursion would bear
     // comfortably, and every one of them pushed once.
-    floodFillSolid(1, 1);
+    floodFillSolid(show.water, 1, 1);
     for (int i = 0; i < kGridCells; ++i)
-        ASSERT_EQ(CollisionMap[i], 1) << i;
+        ASSERT_EQ(show.water.CollisionMap[i], 1) << i;
 }
 
 // ---- rebuilds -----------------------------------------------------------------------------
@@ -569,23 +571,23 @@ TEST_F(ShorelineTest, FillReachesAcrossTheWholeGrid)
 TEST_F(ShorelineTest, CellsLeftBehindByTheShoreKeepTheirLastNormal)
 {
     const Mesh& tub = syntheticTub();
-    rebuildCollisionMapFor(tub, 4.2f);
-    const std::vector<float> high(WallNormals, WallNormals + kGridCells * 2);
+    rebuildCollisionMap(show.water, tub, 4.2f);
+    const std::vector<float> high(show.water.WallNormals, show.water.WallNormals + kGridCells * 2);
 
     // The cells the low shoreline stamps.
-    resetCollisionBorder();
-    traceShoreline(tub, 1.65f);
+    resetCollisionBorder(show.water);
+    traceShoreline(show.water, tub, 1.65f);
     const std::set<Cell> lowStamps = solidInterior();
 
-    rebuildCollisionMapFor(tub, 1.65f);
+    rebuildCollisionMap(show.water, tub, 1.65f);
     int kept = 0;
     for (int r = 1; r < kLastRow; ++r) {
         for (int c = 1; c < kLastColumn; ++c) {
             if (lowStamps.count({c, r}) != 0)
                 continue;
             const int i = gridIndex(c, r) * 2;
-            ASSERT_EQ(WallNormals[i], high[i]) << c << "," << r;
-            ASSERT_EQ(WallNormals[i + 1], high[i + 1]) << c << "," << r;
+            ASSERT_EQ(show.water.WallNormals[i], high[i]) << c << "," << r;
+            ASSERT_EQ(show.water.WallNormals[i + 1], high[i + 1]) << c << "," << r;
             if (high[i] != 0 || high[i + 1] != 0)
                 ++kept;
         }
@@ -598,9 +600,9 @@ TEST_F(ShorelineTest, StampedCellsGetTheNormalOfTheirWall)
 {
     // The tub's wall facing -x at the far right: normals there point along x, those at the
     // middle of the near and far sides along z.
-    rebuildCollisionMapFor(syntheticTub(), 3.0f);
-    resetCollisionBorder();
-    traceShoreline(syntheticTub(), 3.0f);
+    rebuildCollisionMap(show.water, syntheticTub(), 3.0f);
+    resetCollisionBorder(show.water);
+    traceShoreline(show.water, syntheticTub(), 3.0f);
     const int middleRow = kGridRows / 2, middleColumn = kGridColumns / 2;
     int rightmost = -1, nearest = -1;
     for (int c = kLastColumn - 1; c > 0 && rightmost < 0; --c)
@@ -611,8 +613,8 @@ TEST_F(ShorelineTest, StampedCellsGetTheNormalOfTheirWall)
             nearest = r;
     ASSERT_GT(rightmost, middleColumn);
     ASSERT_GT(nearest, 0);
-    const float* side = &WallNormals[gridIndex(rightmost, middleRow) * 2];
-    const float* end = &WallNormals[gridIndex(middleColumn, nearest) * 2];
+    const float* side = &show.water.WallNormals[gridIndex(rightmost, middleRow) * 2];
+    const float* end = &show.water.WallNormals[gridIndex(middleColumn, nearest) * 2];
     // The sides are gently curved, so only nearly axis-aligned.
     EXPECT_NEAR(std::fabs(side[0]), 1.0f, 1e-3);
     EXPECT_NEAR(side[1], 0.0f, 0.02);

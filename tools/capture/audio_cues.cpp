@@ -2,41 +2,8 @@
 
 #include <strings.h>
 
+#include "platform/media_command.h"
 
-namespace {
-
-// Splits a command into words; a word in double quotes may hold spaces.
-std::vector<std::string> words(const char* text)
-{
-    std::vector<std::string> result;
-    std::string current;
-    bool quoted = false;
-    bool inWord = false;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (*c == ' ' && !quoted) {
-            if (inWord)
-                result.push_back(current);
-            current.clear();
-            inWord = false;
-        } else {
-            current += *c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        result.push_back(current);
-    return result;
-}
-
-bool same(const std::string& a, const char* b)
-{
-    return strcasecmp(a.c_str(), b) == 0;
-}
-
-} // namespace
 
 void AudioCueRecorder::reset()
 {
@@ -47,8 +14,9 @@ void AudioCueRecorder::reset()
 
 AudioCueRecorder::Alias* AudioCueRecorder::find(const std::string& name)
 {
+    // Alias names are case-blind, as the player's are.
     for (Alias& alias : aliases_)
-        if (alias.name == name)
+        if (strcasecmp(alias.name.c_str(), name.c_str()) == 0)
             return &alias;
     return nullptr;
 }
@@ -63,45 +31,44 @@ void AudioCueRecorder::halt(Alias& alias)
 
 int AudioCueRecorder::command(const char* text)
 {
-    std::vector<std::string> w = words(text);
-    // "open FILE" alone names the device after the file.
-    if (w.size() == 2 && same(w[0], "open"))
-        w = {w[0], w[1], "alias", w[1]};
-    if (w.size() == 4 && same(w[0], "open") && same(w[2], "alias")) {
-        Alias* alias = find(w[3]);
-        if (alias != nullptr && alias->file == w[1])
+    // The player's own parser: the same words, quotes and aliases are understood.
+    MediaCommand parsed;
+    if (!parseMediaCommand(text, parsed))
+        return 1;
+    const std::string name = parsed.alias;
+    Alias* alias = find(name);
+    if (parsed.verb == MediaVerb::Open) {
+        const std::string file = parsed.file;
+        if (alias != nullptr && alias->file == file)
             return 0;
         if (alias == nullptr) {
-            aliases_.push_back({w[3], w[1]});
+            aliases_.push_back({name, file});
             return 0;
         }
         halt(*alias);
-        *alias = {w[3], w[1]};
+        *alias = {name, file};
         return 0;
     }
-    if (w.size() != 2)
-        return 1;
-    Alias* alias = find(w[1]);
     if (alias == nullptr)
         return 1;
-    if (same(w[0], "play")) {
+    switch (parsed.verb) {
+    case MediaVerb::Play:
         if (!alias->playing) {
             alias->playing = true;
             alias->cue = cues_.size();
             cues_.push_back({alias->file, clockMs_, UINT32_MAX});
         }
         return 0;
-    }
-    if (same(w[0], "stop")) {
+    case MediaVerb::Stop:
         halt(*alias);
         return 0;
-    }
-    if (same(w[0], "close")) {
+    case MediaVerb::Close:
         halt(*alias);
         aliases_.erase(aliases_.begin() + (alias - aliases_.data()));
         return 0;
+    default:
+        return 1;
     }
-    return 1;
 }
 
 AudioCueRecorder& captureAudioCues()

@@ -10,32 +10,20 @@
 #include <unistd.h>
 
 #include "app/draw_scene.h"
-#include "app/frame_step.h"
-#include "app/run_state.h"
-#include "app/show_state.h"
 #include "audio_cues.h"
 #include "gfx/graphics.h"
 #include "music_folder.h"
 #include "output_files.h"
 #include "platform/offscreen_gl.h"
 #include "progress_meter.h"
-#include "scene/camera.h"
-#include "scene/ducks.h"
-#include "scene/scene.h"
 #include "show/media.h"
-#include "show/scroller.h"
-#include "show/timeline.h"
 #include "state_snapshot.h"
-#include "util/numeric.h"
 #include "util/png_file.h"
-#include "water/grid.h"
-#include "water/photons.h"
-#include "water/surface.h"
 
 namespace {
 
 // The video's time line runs 10 ms a frame, the demo's paced frame time, whatever --dt says.
-constexpr uint32_t kFrameClockMs = 10;
+constexpr uint32_t kFrameClockMs = kFrameMs;
 
 // One context for the whole process: the GL state set up by initGraphics belongs to it.
 // Never closed: unloading the GL driver at exit would hide its own allocations' origins.
@@ -83,26 +71,24 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     if (!options_.videoPath.empty() && !checkFileCanBeCreated(options_.videoPath, error))
         return false;
 
+    // State snapshots alone need no drawing at all.
+    const bool drawing = !options_.pngDir.empty() || !options_.videoPath.empty();
     OffscreenGl& context = captureContext();
-    if (!context.isOpen()) {
+    if (drawing && !context.isOpen()) {
         std::string reason;
         if (!context.open(kCaptureWidth, kCaptureHeight, reason)) {
             error = "no offscreen OpenGL context: " + reason;
             return false;
         }
     }
-    pixels_.assign(static_cast<size_t>(kCaptureWidth) * kCaptureHeight * 3, 0);
+    pixels_.assign(drawing ? static_cast<size_t>(kCaptureWidth) * kCaptureHeight * 3 : 0, 0);
 
     // The demo's start-up, with the seed in place of the tick count.
-    resetShowState();
-    randomSeed = options_.seed;
-    buildScene();
     captureAudioCues().reset();
     setMediaCommandHandler(recordMediaCommand);
-    sendMediaCommand("open \"rubberduckie.mp3\" alias mympg");
-    sendMediaCommand("play mympg");
+    startShow(*show_, options_.seed);
 
-    if (!graphicsReady) {
+    if (drawing && !graphicsReady) {
         std::string reason;
         if (!initGraphics(OffscreenGl::procAddress, reason)) {
             error = "graphics set-up failed: " + reason;
@@ -114,14 +100,14 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     if (!options_.videoPath.empty()
         && !video_.open(options_.videoPath, kCaptureWidth, kCaptureHeight, options_.videoFps, error))
         return false;
-    if (contains(options_.stateFrames, 0) && !writeStateSnapshot(options_.stateDir, 0, error))
+    if (contains(options_.stateFrames, 0) && !writeStateSnapshot(options_.stateDir, *show_, 0, error))
         return false;
     return true;
 }
 
-void CaptureSession::drawFrame(void*)
+void CaptureSession::drawFrame(const ShowState& show, void*)
 {
-    drawScene();
+    drawScene(show, kFrameAspect);
 }
 
 void CaptureSession::presentFrame(void* user)
@@ -151,10 +137,15 @@ bool CaptureSession::step(std::string& error)
     pixelsRead_ = false;
 
     captureAudioCues().setClock((frame - 1) * kFrameClockMs);
-    const FrameTarget target{&CaptureSession::drawFrame, &CaptureSession::presentFrame, this};
-    frameStep(target, frameTimeOf(options_, frame));
+    // A frame whose picture nobody asked for is advanced but not drawn.
+    FrameTarget target;
+    if (wantPixels_) {
+        target.draw = &CaptureSession::drawFrame;
+        target.present = &CaptureSession::presentFrame;
+        target.user = this;
+    }
+    ended_ = frameStep(*show_, target, frameTimeOf(options_, frame));
     frame_ = frame;
-    ended_ = showEnded.load();
 
     if (pixelsRead_ && wantPicture) {
         const std::string path = options_.pngDir + "/" + pictureName(frame);
@@ -165,7 +156,7 @@ bool CaptureSession::step(std::string& error)
     }
     if (pixelsRead_ && wantVideo && !video_.writeFrame(pixels_.data(), error))
         return false;
-    if (contains(options_.stateFrames, frame) && !writeStateSnapshot(options_.stateDir, frame, error))
+    if (contains(options_.stateFrames, frame) && !writeStateSnapshot(options_.stateDir, *show_, frame, error))
         return false;
     return true;
 }
@@ -250,21 +241,21 @@ int runCapture(const CaptureOptions& options)
         progress.start(options.untilEnd ? 0 : options.frames);
     while (!session.done()) {
         if (interrupted) {
-            progress.finish(session.frame(), showTime);
+            progress.finish(session.frame(), session.show().timeline.showTime);
             session.abort();
             std::fprintf(stderr, "kabrino-capture: interrupted at frame %u; no video written\n",
                          session.frame());
             return 130;
         }
         if (!session.step(error)) {
-            progress.finish(session.frame(), showTime);
+            progress.finish(session.frame(), session.show().timeline.showTime);
             session.abort();
             std::fprintf(stderr, "kabrino-capture: frame %u: %s\n", session.frame(), error.c_str());
             return 1;
         }
-        progress.update(session.frame(), showTime);
+        progress.update(session.frame(), session.show().timeline.showTime);
     }
-    progress.finish(session.frame(), showTime);
+    progress.finish(session.frame(), session.show().timeline.showTime);
 
     const uint32_t videoMs = session.video().durationMs();
     const bool hadVideo = session.video().isOpen();
@@ -276,9 +267,9 @@ int runCapture(const CaptureOptions& options)
     if (session.ended())
         std::printf("kabrino-capture: the end code stopped the show at frame %u (show time %u ms); "
                     "that frame draws no picture\n",
-                    session.frame(), showTime);
+                    session.frame(), session.show().timeline.showTime);
     else
-        std::printf("kabrino-capture: ran %u frames (show time %u ms)\n", session.frame(), showTime);
+        std::printf("kabrino-capture: ran %u frames (show time %u ms)\n", session.frame(), session.show().timeline.showTime);
     if (hadVideo)
         std::printf("kabrino-capture: wrote %s: %u frames at %d fps, %s\n", options.videoPath.c_str(),
                     videoFrames, options.videoFps,

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/frame_step.h"
+#include "app/show_state.h"
 #include "capture_options.h"
 #include "video_encoder.h"
 
-constexpr int kCaptureWidth = 1024;
-constexpr int kCaptureHeight = 768;
+constexpr int kCaptureWidth = kFrameWidth;
+constexpr int kCaptureHeight = kFrameHeight;
 
 class CaptureSession {
 public:
@@ -19,11 +22,13 @@ public:
     CaptureSession& operator=(const CaptureSession&) = delete;
     ~CaptureSession() { abort(); }
 
-    // Prepares the outputs, builds the scene from the seed, starts the music the way the
-    // demo does, starts the video and writes the snapshot of frame 0 when asked.
+    // Prepares the outputs, starts the show from the seed the way the demo does (its music
+    // recorded), starts the video and writes the snapshot of frame 0 when asked. A GL context
+    // is made only when pictures or a video are asked for.
     bool start(const CaptureOptions& options, std::string& error);
 
-    // Runs the next frame and writes what it asks for.
+    // Runs the next frame and writes what it asks for; only a frame whose picture is wanted
+    // is drawn.
     bool step(std::string& error);
 
     // True once the end code has fired or the frames asked for have run.
@@ -40,6 +45,7 @@ public:
     const VideoEncoder& video() const { return video_; }
     // The sounds the show asked for, with their files in the music folder the run uses.
     std::vector<AudioCue> soundCues() const;
+    const ShowState& show() const { return *show_; }
 
     // Pictures and snapshots asked for that the run did not produce (the show ended first,
     // or the frame in which it ended, which draws nothing).
@@ -50,10 +56,11 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
 private:
-    static void drawFrame(void* user);
+    static void drawFrame(const ShowState& show, void* user);
     static void presentFrame(void* user);
 
     CaptureOptions options_;
+    std::unique_ptr<ShowState> show_ = std::make_unique<ShowState>();
     VideoEncoder video_;
     std::string musicFolder_;  // "" for the working directory
     std::vector<uint8_t> pixels_;

@@ -4,14 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/show_state.h"
 #include "output_files.h"
-#include "scene/camera.h"
-#include "scene/ducks.h"
-#include "show/scroller.h"
-#include "show/timeline.h"
 #include "util/numeric.h"
-#include "water/grid.h"
-#include "water/photons.h"
 
 namespace {
 
@@ -58,31 +53,34 @@ uint8_t snapshotBuffer[kStateSnapshotBytes];
 
 } // namespace
 
-void encodeStateSnapshot(uint32_t frame, uint8_t* out)
+void encodeStateSnapshot(const ShowState& show, uint32_t frame, uint8_t* out)
 {
+    const TimelineState& timeline = show.timeline;
+    const ScrollerState& scroller = show.scroller;
+    const WaterState& water = show.water;
     LittleEndianWriter w(out);
     w.bytes("KBST", 4);
     w.u32(kStateSnapshotVersion);
     w.u32(frame);
-    w.u32(showTime);
-    w.f32(waterLevel);
-    w.u32(tapsRunning);
-    w.i32(bathVariant);
+    w.u32(timeline.showTime);
+    w.f32(timeline.waterLevel);
+    w.u32(timeline.tapsRunning);
+    w.i32(scroller.bathVariant);
     w.u32(randomSeed);
-    w.i32(scrollX);
-    w.i32(scrollPause);
-    w.i32(scrollCursor != nullptr && scrollText != nullptr
-              ? static_cast<int32_t>(scrollCursor - scrollText)
+    w.i32(scroller.scrollX);
+    w.i32(scroller.scrollPause);
+    w.i32(scroller.scrollCursor != nullptr && scroller.scrollText != nullptr
+              ? static_cast<int32_t>(scroller.scrollCursor - scroller.scrollText)
               : -1);
-    w.f32(cameraSwing);
-    w.f32s(cameraEye, 3);
-    w.duck(mainDuckMotion);
-    w.duck(extraDuckMotion[0]);
-    w.duck(extraDuckMotion[1]);
-    w.f32s(HeightField, kGridCells);
-    w.bytes(CollisionMap, kGridCells);
-    w.f32s(WallNormals, kGridCells * 2);
-    for (const Photon& p : photons) {
+    w.f32(show.camera.cameraSwing);
+    w.f32s(show.camera.cameraEye, 3);
+    w.duck(show.ducks.mainDuckMotion);
+    w.duck(show.ducks.extraDuckMotion[0]);
+    w.duck(show.ducks.extraDuckMotion[1]);
+    w.f32s(water.HeightField, kGridCells);
+    w.bytes(water.CollisionMap, kGridCells);
+    w.f32s(water.WallNormals, kGridCells * 2);
+    for (const Photon& p : water.photons) {
         const float fields[6] = {p.x, p.y, p.amplitude, p.phase, p.dirX, p.dirY};
         w.f32s(fields, 6);
     }
@@ -101,9 +99,10 @@ std::string stateSnapshotName(uint32_t frame)
     return name;
 }
 
-bool writeStateSnapshot(const std::string& directory, uint32_t frame, std::string& error)
+bool writeStateSnapshot(const std::string& directory, const ShowState& show, uint32_t frame,
+                        std::string& error)
 {
-    encodeStateSnapshot(frame, snapshotBuffer);
+    encodeStateSnapshot(show, frame, snapshotBuffer);
     return writeFileAtomically(directory + "/" + stateSnapshotName(frame), snapshotBuffer,
                                sizeof snapshotBuffer, error);
 }

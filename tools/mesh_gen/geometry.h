@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/mesh.h"
+#include "data/mesh.h"
 
 struct Vec3 {
     double x = 0, y = 0, z = 0;

@@ -11,21 +11,23 @@
 #include <vector>
 
 #include "platform/offscreen_gl.h"
-#include "scene/asset_data.h"
+#include "data/asset_data.h"
 #include "scene/ducks.h"
-#include "scene/mesh.h"
-#include "scene/scene.h"
+#include "data/mesh.h"
+#include "scene/assets.h"
+#include "scene/mesh_draw.h"
 #include "util/png_file.h"
 
 namespace {
 
 constexpr int kPane = 420;
 constexpr int kPanes = 3;
+constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
 
 struct Item {
     const char* name;
     const unsigned char* blob;
-    float colour[3];
+    const float* colour;  // RGB
     bool textured;
     const unsigned char* under = nullptr;  // the feet, drawn with the bath in the scene's gold
     double elevations[kPanes] = {35, 10, 89};
@@ -53,12 +55,8 @@ void drawPane(const Mesh& mesh, const Item& item, int pane, double azimuth, doub
     glColor3fv(item.colour);
     drawMesh(mesh);
     if (item.under != nullptr) {
-        static const Mesh* feet[2];
-        const Mesh*& under = feet[item.under == kabrinoAsset_feet0_mesh ? 0 : 1];
-        if (under == nullptr)
-            under = buildMesh(item.under);
-        glColor3f(1.0f, 0.9f, 0.0f);
-        drawMesh(*under);
+        glColor3fv(kFeetColour);
+        drawMesh(buildMesh(item.under));
     }
 }
 
@@ -77,19 +75,19 @@ int main(int argc, char** argv)
         return 1;
     }
     const Item items[] = {
-        {"bath0", kabrinoAsset_bath0_mesh, {0.7f, 0.9f, 0.7f}, false},
-        {"bath1", kabrinoAsset_bath1_mesh, {0.7f, 0.9f, 0.7f}, false},
-        {"feet0", kabrinoAsset_feet0_mesh, {1.0f, 0.9f, 0.0f}, false},
-        {"feet1", kabrinoAsset_feet1_mesh, {1.0f, 0.9f, 0.0f}, false},
-        {"tap", kabrinoAsset_tap_mesh, {0.9f, 0.7f, 0.0f}, false},
-        {"duck", kabrinoAsset_duck_mesh, {1.0f, 1.0f, 1.0f}, true},
-        {"bath0_feet", kabrinoAsset_bath0_mesh, {0.7f, 0.9f, 0.7f}, false, kabrinoAsset_feet0_mesh, {8, -2, -89}},
-        {"bath1_feet", kabrinoAsset_bath1_mesh, {0.7f, 0.9f, 0.7f}, false, kabrinoAsset_feet1_mesh, {8, -2, -89}},
+        {"bath0", kabrinoAsset_bath0_mesh, kBathColour, false},
+        {"bath1", kabrinoAsset_bath1_mesh, kBathColour, false},
+        {"feet0", kabrinoAsset_feet0_mesh, kFeetColour, false},
+        {"feet1", kabrinoAsset_feet1_mesh, kFeetColour, false},
+        {"tap", kabrinoAsset_tap_mesh, kTapColour, false},
+        {"duck", kabrinoAsset_duck_mesh, kWhite, true},
+        {"bath0_feet", kabrinoAsset_bath0_mesh, kBathColour, false, kabrinoAsset_feet0_mesh, {8, -2, -89}},
+        {"bath1_feet", kabrinoAsset_bath1_mesh, kBathColour, false, kabrinoAsset_feet1_mesh, {8, -2, -89}},
     };
     const double azimuths[kPanes] = {20, 90, 0};
     std::vector<uint8_t> pixels(kPane * kPanes * kPane * 3);
     for (const Item& item : items) {
-        const Mesh* mesh = buildMesh(item.blob);
+        const Mesh mesh = buildMesh(item.blob);
         glClearColor(0.25f, 0.3f, 0.4f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -101,7 +99,6 @@ int main(int argc, char** argv)
         const float ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         if (item.textured) {
-            duckTexture = kabrinoAsset_duck_texture_rgb;
             setUpDuckTexture();
         }
         // A mesh seen from the front and above, from the +x side, and from straight above (the
@@ -109,7 +106,7 @@ int main(int argc, char** argv)
         // front, where its face is.
         const double azimuth0 = item.textured ? 35.0 : 20.0;
         for (int pane = 0; pane < kPanes; ++pane)
-            drawPane(*mesh, item, pane, pane == 0 ? azimuth0 : azimuths[pane], item.elevations[pane]);
+            drawPane(mesh, item, pane, pane == 0 ? azimuth0 : azimuths[pane], item.elevations[pane]);
         glDisable(GL_TEXTURE_2D);
         glFinish();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

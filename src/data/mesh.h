@@ -28,7 +28,8 @@ constexpr uint32_t meshBlobBytes(int32_t v, int32_t q, int32_t t, int32_t n, int
     return kMeshHeaderBytes + 12u * v + 48u * q + 36u * t + 12u * n + 8u * k;
 }
 
-// A view over a blob that stays in memory for the whole run; nothing is copied.
+// A view over a blob that stays in memory for the whole run; nothing is copied, so a Mesh
+// is plain data that can be copied freely.
 struct Mesh {
     const float (*vertices)[3];
     const MeshQuad* quads;
@@ -39,9 +40,6 @@ struct Mesh {
     float minX, maxX, minY, maxY, minZ, maxZ;
 };
 
-// A new Mesh (fixed memory, never released) over the blob, with its bounding box.
-// The blob must be 4-byte aligned and hold at least one vertex.
-Mesh* buildMesh(const void* blob);
-
-// Issues the whole mesh in immediate mode: the quads, then the (possibly empty) triangle batch.
-void drawMesh(const Mesh& mesh);
+// The view over the blob, with its bounding box. The blob must be 4-byte aligned and hold at
+// least one vertex.
+Mesh buildMesh(const void* blob);

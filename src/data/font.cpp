@@ -1,6 +1,6 @@
-#include "show/font.h"
+#include "data/font.h"
 
-#include "scene/asset_data.h"
+#include "data/asset_data.h"
 
 // The embedded bytes are 16-byte aligned and hold the records in the machine's little-endian
 // layout, so the table is read in place.
@@ -12,4 +12,9 @@ const GlyphRecord* builtinGlyphTable()
 const uint8_t* builtinFontAtlas()
 {
     return kabrinoAsset_font_atlas_bin;
+}
+
+const char* builtinScrollText()
+{
+    return reinterpret_cast<const char*>(kabrinoAsset_scroll_text_txt);
 }

@@ -1,14 +1,12 @@
-#include "scene/mesh.h"
+#include "data/mesh.h"
 
 #include <cstring>
 
-#include "util/numeric.h"
 
-Mesh* buildMesh(const void* blob)
+Mesh buildMesh(const void* blob)
 {
-    Mesh* mesh = static_cast<Mesh*>(allocFixed(sizeof(Mesh)));
-    if (mesh == nullptr)
-        return nullptr;
+    Mesh result{};
+    Mesh* mesh = &result;
 
     const auto* bytes = static_cast<const unsigned char*>(blob);
     int32_t counts[5];
@@ -49,5 +47,5 @@ Mesh* buildMesh(const void* blob)
     mesh->maxY = hi[1];
     mesh->minZ = lo[2];
     mesh->maxZ = hi[2];
-    return mesh;
+    return result;
 }
