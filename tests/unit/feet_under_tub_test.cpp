@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "scene/asset_data.h"
-#include "scene/mesh.h"
+#include "data/asset_data.h"
+#include "data/mesh.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ class FeetUnderTub : public ::testing::TestWithParam<BathCase> {};
 
 TEST_P(FeetUnderTub, NoFootVertexOrFaceAboveTheTubAndEveryFootSeatedJustBelowIt)
 {
-    const Mesh& bath = *buildMesh(GetParam().bath);
-    const Mesh& feet = *buildMesh(GetParam().feet);
+    const Mesh bath = buildMesh(GetParam().bath);
+    const Mesh feet = buildMesh(GetParam().feet);
     int pieces = 0;
     const std::vector<int> piece = pieceOfEachVertex(feet, pieces);
     std::vector<double> smallestGap(pieces, 1e9);  // per foot: tub surface minus foot, at its closest
