@@ -14,6 +14,7 @@
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "util/numeric.h"
+#include "util/process_tuning.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ bool openScene()
     static bool tried = false;
     if (!tried) {
         tried = true;
+        // As the demo does at start; the driver is loaded only by the context below.
+        tuneProcessForRendering();
         std::string error;
         if (!gl.open(1024, 768, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
             std::fprintf(stderr, "frame_bench: %s\n", error.c_str());

@@ -6,9 +6,11 @@
 #include "gfx/shaders.h"
 #include "platform/sdl_platform.h"
 #include "scene/scene.h"
+#include "util/process_tuning.h"
 
 int main()
 {
+    tuneProcessForRendering();
     const std::unique_ptr<Platform> platform = createSdlPlatform();
     shaderErrorReporter = showShaderErrorBox;
     ShellWork work;

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "gfx/gl_objects.h"
 #include "gfx/shaders.h"
 
 namespace {
@@ -49,6 +50,8 @@ bool fetch(GlProcLoader loader, const char* name, Function& slot, std::string& e
 
 }  // namespace
 
+uint32_t glObjectGeneration = 0;
+
 const float kLightPosition[4] = {
     static_cast<float>(0.1f * lightScale()),
     static_cast<float>(-1.0f * lightScale()),
@@ -89,6 +92,8 @@ bool initGraphics(GlProcLoader loader, std::string& error)
 {
     if (!hasOpenGl20(error) || !loadShaderEntryPoints(loader, error))
         return false;
+    // Textures and lists kept from an earlier context mean nothing in this one.
+    ++glObjectGeneration;
 
     // The viewport stays 1024 x 768 whatever the window or the display mode.
     glViewport(0, 0, 1024, 768);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gfx/gl_objects.h"
 #include "scene/scene.h"
 #include "util/numeric.h"
 
@@ -43,15 +44,23 @@ void rockDuck(const DuckMotion& m)
     glRotatef(static_cast<float>(kTiltDegrees * std::sin(double{m.tiltZ})), 0.0f, 0.0f, 1.0f);
 }
 
-}  // namespace
+// Uploaded once per context, not for every duck drawn.
+GlObjectName duckTextureObject;
 
-void setUpDuckTexture()
+void fillDuckTexture()
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, duckTexture);
+}
+
+}  // namespace
+
+void setUpDuckTexture()
+{
+    bindKeptTexture(duckTextureObject, fillDuckTexture);
     glEnable(GL_TEXTURE_2D);
 }
 
@@ -71,7 +80,7 @@ void drawDuck(float level)
     glScalef(0.4f, 0.4f, 0.4f);
     rockDuck(m);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawMesh(*duckMesh);
+    drawKeptMesh(*duckMesh);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
 }
@@ -96,7 +105,7 @@ void drawExtraDucks(float level)
         m.tiltY = tiltStep(m.tiltY, 0.04f, 0.1325f);
         rockDuck(m);
         glColor3f(1.0f, 1.0f, 1.0f);
-        drawMesh(*duckMesh);
+        drawKeptMesh(*duckMesh);
         glPopMatrix();
     }
     glDisable(GL_TEXTURE_2D);

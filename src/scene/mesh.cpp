@@ -49,5 +49,6 @@ Mesh* buildMesh(const void* blob)
     mesh->maxY = hi[1];
     mesh->minZ = lo[2];
     mesh->maxZ = hi[2];
+    mesh->drawList = GlObjectName{};
     return mesh;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "gfx/gl_objects.h"
+
 struct MeshQuad {
     int32_t vertex[4];
     int32_t normal[4];
@@ -37,6 +39,8 @@ struct Mesh {
     const float (*texCoords)[2];
     int32_t vertexCount, quadCount, triangleCount, normalCount, texCoordCount;
     float minX, maxX, minY, maxY, minZ, maxZ;
+    // The display list drawKeptMesh compiles from drawMesh's calls, once per context.
+    GlObjectName drawList;
 };
 
 // A new Mesh (fixed memory, never released) over the blob, with its bounding box.
@@ -45,3 +49,8 @@ Mesh* buildMesh(const void* blob);
 
 // Issues the whole mesh in immediate mode: the quads, then the (possibly empty) triangle batch.
 void drawMesh(const Mesh& mesh);
+
+// The same calls, compiled into a display list on first use and replayed from it after that:
+// the same vertices in the same order, and the same current normal and texture coordinate
+// afterwards, without resending the mesh every frame.
+void drawKeptMesh(Mesh& mesh);

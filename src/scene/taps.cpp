@@ -55,7 +55,7 @@ void drawStream()
 void drawTap()
 {
     glColor3f(0.9f, 0.7f, 0.0f);
-    drawMesh(*tapMesh);
+    drawKeptMesh(*tapMesh);
 }
 
 void drawTaps()
