@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "platform/gl_preload.h"
 #include "platform/media_player.h"
 #include "platform/sdl_gl_attributes.h"
 
@@ -117,6 +118,8 @@ public:
             return false;
         }
         quitEvent_ = SDL_RegisterEvents(1);
+        // The question comes next; the GL libraries load meanwhile.
+        startGlPreload();
         return true;
     }
 
