@@ -12,7 +12,8 @@ struct DuckMotion {
 extern DuckMotion mainDuckMotion;
 extern DuckMotion extraDuckMotion[2];
 
-// Loads the 64 x 64 duck texture from `duckTexture` (clamped, linear) and turns texturing on.
+// Binds the 64 x 64 duck texture (made from `duckTexture` once per context, clamped, linear)
+// and turns texturing on.
 void setUpDuckTexture();
 // Advances the main duck (three random draws) and draws it floating at `level`.
 void drawDuck(float level);
