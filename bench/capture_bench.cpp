@@ -9,6 +9,7 @@
 
 #include "capture_options.h"
 #include "capture_session.h"
+#include "util/process_tuning.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,8 @@ enum Output { None, Png, Video };
 
 void BM_Capture(benchmark::State& state)
 {
+    // As kabrino-capture does at start.
+    tuneProcessForRendering();
     const auto output = static_cast<Output>(state.range(0));
     const fs::path dir = fs::temp_directory_path() / "kabrino_capture_bench";
     fs::remove_all(dir);

@@ -16,6 +16,7 @@
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "util/numeric.h"
+#include "util/process_tuning.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ bool openScene()
     static bool tried = false;
     if (!tried) {
         tried = true;
+        // As the demo does at start; the driver is loaded only by the context below.
+        tuneProcessForRendering();
         std::string error;
         if (!gl.open(kFrameWidth, kFrameHeight, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
             std::fprintf(stderr, "frame_bench: %s\n", error.c_str());

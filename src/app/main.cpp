@@ -5,6 +5,7 @@
 #include "app/show_state.h"
 #include "gfx/graphics.h"
 #include "platform/platform_backend.h"
+#include "util/process_tuning.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ bool stepDemoShow(const FrameTarget& target, int32_t dtMs)
 
 int main()
 {
+    tuneProcessForRendering();
     const std::unique_ptr<Platform> platform = createPlatform();
     ShellWork work;
     work.startShow = startDemoShow;

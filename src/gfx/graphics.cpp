@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include "scene/gl_objects.h"
 #include "gfx/shaders.h"
 
 namespace {
@@ -89,6 +90,8 @@ bool initGraphics(GlProcLoader loader, std::string& error)
 {
     if (!hasOpenGl20(error) || !loadShaderEntryPoints(loader, error))
         return false;
+    // Textures and lists kept from an earlier context mean nothing in this one.
+    ++glObjectGeneration;
 
     // The viewport stays 1024 x 768 whatever the window or the display mode.
     glViewport(0, 0, 1024, 768);

@@ -1,5 +1,6 @@
 #include "platform/offscreen_gl.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include "platform/sdl_gl_attributes.h"
@@ -55,8 +56,12 @@ void OffscreenGl::close()
 
 void OffscreenGl::swapBuffers()
 {
-    if (window_ != nullptr)
-        SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    if (window_ == nullptr)
+        return;
+    // An offscreen surface's swap neither shows nor waits for anything. Without a wait the
+    // driver's finished frames are never retired, and the process grows by megabytes a frame.
+    glFinish();
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
 }
 
 void* OffscreenGl::procAddress(const char* name)

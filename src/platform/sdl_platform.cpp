@@ -15,6 +15,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "platform/gl_preload.h"
 #include "platform/media_player.h"
 #include "platform/sdl_gl_attributes.h"
 
@@ -161,6 +162,8 @@ public:
         }
         quitEvent_ = SDL_RegisterEvents(1);
         watchBoxChildren();
+        // The question comes next; the GL libraries load meanwhile.
+        startGlPreload();
         return true;
     }
 

@@ -17,15 +17,24 @@ void rockDuck(const DuckMotion& m)
     glRotatef(static_cast<float>(kTiltDegrees * nearestSin(double{m.tiltZ})), 0.0f, 0.0f, 1.0f);
 }
 
-}  // namespace
+// Made once per context, not for every duck drawn.
+GlObjectName duckTextureObject;
+GlObjectName duckList;
 
-void setUpDuckTexture()
+void fillDuckTexture()
 {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, 3, 64, 64, 0, GL_RGB, GL_UNSIGNED_BYTE, kabrinoAsset_duck_texture_rgb);
+}
+
+}  // namespace
+
+void setUpDuckTexture()
+{
+    bindKeptTexture(duckTextureObject, fillDuckTexture);
     glEnable(GL_TEXTURE_2D);
 }
 
@@ -37,7 +46,7 @@ void drawDuck(const DuckState& ducks, const Mesh& duck)
     glScalef(0.4f, 0.4f, 0.4f);
     rockDuck(ducks.mainDuckMotion);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawMesh(duck);
+    drawKeptMesh(duck, duckList);
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
 }
@@ -53,7 +62,7 @@ void drawExtraDucks(const DuckState& ducks, const Mesh& duck)
         glScalef(0.2f, 0.2f, 0.2f);
         rockDuck(ducks.extraDuckMotion[i]);
         glColor3f(1.0f, 1.0f, 1.0f);
-        drawMesh(duck);
+        drawKeptMesh(duck, duckList);
         glPopMatrix();
     }
     glDisable(GL_TEXTURE_2D);

@@ -5,7 +5,8 @@
 #include "scene/duck_motion.h"
 #include "scene/streams.h"
 
-// Loads the 64 x 64 duck texture (clamped, linear) and turns texturing on.
+// Binds the 64 x 64 duck texture (made once per context, clamped, linear) and turns
+// texturing on.
 void setUpDuckTexture();
 // The main duck, floating where its motion placed it.
 void drawDuck(const DuckState& ducks, const Mesh& duck);

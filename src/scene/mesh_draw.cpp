@@ -27,3 +27,20 @@ void drawMesh(const Mesh& mesh)
     }
     glEnd();
 }
+
+void drawKeptMesh(const Mesh& mesh, GlObjectName& kept)
+{
+    if (!isMadeNow(kept)) {
+        // Outside any context initGraphics set up, nothing is kept.
+        const GLuint list = glObjectGeneration == 0 ? 0 : glGenLists(1);
+        if (list == 0) {
+            drawMesh(mesh);
+            return;
+        }
+        glNewList(list, GL_COMPILE);
+        drawMesh(mesh);
+        glEndList();
+        markMadeNow(kept, list);
+    }
+    glCallList(kept.name);
+}

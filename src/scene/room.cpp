@@ -57,13 +57,30 @@ const WallQuad kWalls[4] = {
 // The tile repeats 16 times across and up every wall.
 const GLint kWallTexCoords[4][2] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
 
+// Made once per context, not every frame.
+GlObjectName checkerTextureObject;
+GlObjectName tileTextureObject;
+GlObjectName bathLists[2];
+GlObjectName feetLists[2];
+
+void fillCheckerTexture()
+{
+    setTextureParameters(GL_REPEAT, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, checkerTexture);
+}
+
+void fillTileTexture()
+{
+    setTextureParameters(GL_REPEAT, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTileSize, kTileSize, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 tileTexture);
+}
+
 }  // namespace
 
 void drawFloor()
 {
-    // No texture objects: the default texture is refilled before every textured draw.
-    setTextureParameters(GL_REPEAT, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, checkerTexture);
+    bindKeptTexture(checkerTextureObject, fillCheckerTexture);
     glEnable(GL_TEXTURE_2D);
     glNormal3f(0.0f, 1.0f, 0.0f);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -90,9 +107,7 @@ void drawWalls()
     // Without the tile image the walls are drawn plain white rather than from a null pointer.
     const bool textured = tileTexture != nullptr;
     if (textured) {
-        setTextureParameters(GL_REPEAT, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTileSize, kTileSize, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     tileTexture);
+        bindKeptTexture(tileTextureObject, fillTileTexture);
         glEnable(GL_TEXTURE_2D);
     }
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -120,7 +135,7 @@ void drawWalls()
 void drawBath(const SceneState& scene, int32_t bathVariant)
 {
     glColor3fv(kBathColour);
-    drawMesh(scene.bathMesh[bathVariant]);
+    drawKeptMesh(scene.bathMesh[bathVariant], bathLists[bathVariant]);
 }
 
 void drawFeet(const SceneState& scene, int32_t bathVariant)
@@ -128,6 +143,6 @@ void drawFeet(const SceneState& scene, int32_t bathVariant)
     glPushMatrix();
     glTranslatef(0.0f, -0.05f, 0.0f);
     glColor3fv(kFeetColour);
-    drawMesh(scene.feetMesh[bathVariant]);
+    drawKeptMesh(scene.feetMesh[bathVariant], feetLists[bathVariant]);
     glPopMatrix();
 }

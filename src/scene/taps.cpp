@@ -7,6 +7,9 @@
 
 namespace {
 
+// Made once per context, not sent every frame.
+GlObjectName tapList;
+
 void drawTapWithStream(const StreamState& streams, int index, float z, const Mesh& tap)
 {
     glPushMatrix();
@@ -39,7 +42,7 @@ void drawStream(const StreamTriangle (&triangles)[kStreamTriangles])
 void drawTap(const Mesh& tap)
 {
     glColor3fv(kTapColour);
-    drawMesh(tap);
+    drawKeptMesh(tap, tapList);
 }
 
 void drawTaps(const StreamState& streams, const Mesh& tap)

@@ -5,9 +5,11 @@
 
 #include "capture_options.h"
 #include "capture_session.h"
+#include "util/process_tuning.h"
 
 int main(int argc, char** argv)
 {
+    tuneProcessForRendering();
     CaptureOptions options;
     std::string error;
     switch (parseCaptureOptions(argc, argv, options, error)) {

@@ -180,11 +180,13 @@ bool VideoEncoder::open(const std::string& path, int width, int height, int fps,
         abort();
         return false;
     }
+    // superfast at CRF 16 keeps the picture as close to the frames as veryfast at CRF 18 did
+    // (same SSIM to three places) for about two thirds of the encoder's time; the file is larger.
     const std::vector<std::string> args{
         "-nostdin", "-y", "-loglevel", "error",
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", std::to_string(width) + "x" + std::to_string(height),
         "-r", std::to_string(fps), "-i", "pipe:0",
-        "-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
+        "-vf", "vflip", "-c:v", "libx264", "-preset", "superfast", "-crf", "16", "-pix_fmt", "yuv420p",
         "-an", "-f", "mp4", videoTemp_};
     const bool started = spawnFfmpeg(args, fds[0], logFd, pid_, error);
     ::close(fds[0]);
