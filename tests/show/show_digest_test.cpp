@@ -102,4 +102,28 @@ TEST(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
     }
 }
 
+// The digests follow uneven frame times only part of the way; the rest of that show must
+// still run to the scroll text's end code, at about the show time the even run ends at: the
+// text moves and pauses by milliseconds, and only where its steps, pauses and end fall on
+// frame boundaries (frames of up to 100 ms here) can the end move by a few frames' time.
+TEST(ShowDigests, UnevenFrameTimesRunToTheEndCodeAtTheSameShowTime)
+{
+    constexpr uint32_t kEvenEndMs = 233380;  // seed 1 at 10 ms ends in frame 23338
+    constexpr uint32_t kOffByAtMostMs = 500;
+    static ShowState show;
+    CaptureOptions options;
+    options.frameTimes = {7, 13, 25, 3, 100};
+    setMediaCommandHandler(nullptr);
+    startShow(show, 7);
+    uint32_t ended = 0;
+    for (uint32_t frame = 1; frame <= 100000 && ended == 0; ++frame) {
+        if (frameStep(show, FrameTarget{}, frameTimeOf(options, frame)))
+            ended = frame;
+    }
+    ASSERT_NE(ended, 0u) << "no end code within 100000 frames";
+    EXPECT_TRUE(show.showEnded);
+    EXPECT_GE(show.timeline.showTime, kEvenEndMs - kOffByAtMostMs) << "ended in frame " << ended;
+    EXPECT_LE(show.timeline.showTime, kEvenEndMs + kOffByAtMostMs) << "ended in frame " << ended;
+}
+
 }  // namespace
