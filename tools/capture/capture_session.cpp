@@ -1,38 +1,23 @@
 #include "capture_session.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
-#include <unistd.h>
-
-#include "app/draw_scene.h"
 #include "audio_cues.h"
-#include "gfx/graphics.h"
+#include "capture_drawing.h"
+#include "capture_os.h"
 #include "music_folder.h"
 #include "output_files.h"
-#include "platform/offscreen_gl.h"
 #include "progress_meter.h"
 #include "show/media.h"
 #include "state_snapshot.h"
-#include "util/png_file.h"
 
 namespace {
 
 // The video's time line runs 10 ms a frame, the demo's paced frame time, whatever --dt says.
 constexpr uint32_t kFrameClockMs = kFrameMs;
-
-// One context for the whole process: the GL state set up by initGraphics belongs to it.
-// Never closed: unloading the GL driver at exit would hide its own allocations' origins.
-OffscreenGl& captureContext()
-{
-    static OffscreenGl& context = *new OffscreenGl;
-    return context;
-}
-bool graphicsReady = false;
 
 bool contains(const std::vector<uint32_t>& sorted, uint32_t frame)
 {
@@ -73,14 +58,8 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
 
     // State snapshots alone need no drawing at all.
     const bool drawing = !options_.pngDir.empty() || !options_.videoPath.empty();
-    OffscreenGl& context = captureContext();
-    if (drawing && !context.isOpen()) {
-        std::string reason;
-        if (!context.open(kCaptureWidth, kCaptureHeight, reason)) {
-            error = "no offscreen OpenGL context: " + reason;
-            return false;
-        }
-    }
+    if (drawing && !openCaptureContext(kCaptureWidth, kCaptureHeight, error))
+        return false;
     pixels_.assign(drawing ? static_cast<size_t>(kCaptureWidth) * kCaptureHeight * 3 : 0, 0);
 
     // The demo's start-up, with the seed in place of the tick count.
@@ -88,14 +67,8 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     setMediaCommandHandler(recordMediaCommand);
     startShow(*show_, options_.seed);
 
-    if (drawing && !graphicsReady) {
-        std::string reason;
-        if (!initGraphics(OffscreenGl::procAddress, reason)) {
-            error = "graphics set-up failed: " + reason;
-            return false;
-        }
-        graphicsReady = true;
-    }
+    if (drawing && !prepareCaptureGraphics(error))
+        return false;
 
     if (!options_.videoPath.empty()
         && !video_.open(options_.videoPath, kCaptureWidth, kCaptureHeight, options_.videoFps, error))
@@ -107,21 +80,15 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
 
 void CaptureSession::drawFrame(const ShowState& show, void*)
 {
-    drawScene(show, kFrameAspect);
+    drawCaptureFrame(show, kFrameAspect);
 }
 
 void CaptureSession::presentFrame(void* user)
 {
     auto* session = static_cast<CaptureSession*>(user);
-    if (session->wantPixels_) {
-        // The back buffer holds this frame's picture until the swap.
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kCaptureWidth, kCaptureHeight, GL_RGB, GL_UNSIGNED_BYTE,
-                     session->pixels_.data());
-        session->pixelsRead_ = true;
-    }
-    captureContext().swapBuffers();
+    presentCaptureFrame(kCaptureWidth, kCaptureHeight,
+                        session->wantPixels_ ? session->pixels_.data() : nullptr);
+    session->pixelsRead_ = session->wantPixels_;
 }
 
 bool CaptureSession::step(std::string& error)
@@ -150,7 +117,7 @@ bool CaptureSession::step(std::string& error)
     if (pixelsRead_ && wantPicture) {
         const std::string path = options_.pngDir + "/" + pictureName(frame);
         const std::string temporary = temporaryPathBeside(path);
-        if (!writePng(temporary, kCaptureWidth, kCaptureHeight, 3, pixels_.data(), true, error)
+        if (!writeCapturePicture(temporary, kCaptureWidth, kCaptureHeight, pixels_.data(), error)
             || !moveIntoPlace(temporary, path, error))
             return false;
     }
@@ -227,7 +194,7 @@ int runCapture(const CaptureOptions& options)
 {
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    std::signal(SIGPIPE, SIG_IGN);
+    ignoreBrokenPipe();
 
     CaptureSession session;
     std::string error;
@@ -236,7 +203,7 @@ int runCapture(const CaptureOptions& options)
         return 1;
     }
     ProgressMeter progress;
-    const bool showProgress = !options.videoPath.empty() || isatty(2);
+    const bool showProgress = !options.videoPath.empty() || standardErrorIsTerminal();
     if (showProgress)
         progress.start(options.untilEnd ? 0 : options.frames);
     while (!session.done()) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "capture_drawing.h"
 #include "capture_options.h"
 #include "capture_session.h"
 #include "util/process_tuning.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv)
         return 2;
     case ParseOutcome::Run:
         break;
+    }
+    if (!captureCanDraw() && (!options.pngDir.empty() || !options.videoPath.empty())) {
+        std::fprintf(stderr, "kabrino-capture: --png and --video need the Linux build; "
+                             "this one writes state snapshots only (--dump-state)\n");
+        return 2;
     }
     return runCapture(options);
 }

@@ -1,6 +1,6 @@
 #include "music_folder.h"
 
-#include <unistd.h>
+#include <filesystem>
 
 const char* builtMusicFolder()
 {
@@ -11,9 +11,11 @@ std::string chooseMusicFolder(const std::string& asked, const std::string& built
 {
     if (!asked.empty())
         return asked;
-    for (const char* name : {"rubberduckie.mp3", "tubdrain.mp3"})
-        if (::access(name, F_OK) == 0)
+    for (const char* name : {"rubberduckie.mp3", "tubdrain.mp3"}) {
+        std::error_code code;
+        if (std::filesystem::exists(name, code))
             return "";
+    }
     return built;
 }
 

@@ -6,8 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "capture_os.h"
 
 namespace {
 
@@ -27,19 +26,19 @@ std::string directoryOf(const std::string& path)
 std::string temporaryPathBeside(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    return path + ".tmp-" + std::to_string(captureProcessId()) + "-" + std::to_string(counter++);
 }
 
 bool checkFileCanBeCreated(const std::string& path, std::string& error)
 {
     const std::string probe = temporaryPathBeside(path);
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    std::FILE* file = createNewFile(probe);
+    if (file == nullptr) {
         error = "cannot create files in " + directoryOf(path) + ": " + std::strerror(errno);
         return false;
     }
-    ::close(fd);
-    ::unlink(probe.c_str());
+    std::fclose(file);
+    std::remove(probe.c_str());
     return true;
 }
 
@@ -57,8 +56,9 @@ bool prepareOutputDirectory(const std::string& directory, std::string& error)
 
 bool moveIntoPlace(const std::string& from, const std::string& to, std::string& error)
 {
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        error = reason(to);
+    std::string why;
+    if (!replaceFile(from, to, why)) {
+        error = to + ": " + why;
         std::remove(from.c_str());
         return false;
     }
@@ -68,28 +68,18 @@ bool moveIntoPlace(const std::string& from, const std::string& to, std::string& 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string& error)
 {
     const std::string temporary = temporaryPathBeside(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    std::FILE* file = createNewFile(temporary);
+    if (file == nullptr) {
         error = reason(temporary);
         return false;
     }
-    const auto* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t written = ::write(fd, bytes + done, size - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            error = reason(path);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    if (::close(fd) != 0) {
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    // A full disk may only show when the buffer is flushed, at the close.
+    if (!written || std::fclose(file) != 0) {
         error = reason(path);
-        ::unlink(temporary.c_str());
+        if (!written)
+            std::fclose(file);
+        std::remove(temporary.c_str());
         return false;
     }
     return moveIntoPlace(temporary, path, error);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
+#include "capture_os.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string clockText(double seconds)
 void ProgressMeter::start(uint32_t total)
 {
     total_ = total;
-    terminal_ = isatty(STDERR_FILENO) != 0;
+    terminal_ = standardErrorIsTerminal();
     started_ = Clock::now();
     lastPrint_ = started_;
     active_ = true;

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The same show on both builds: the Linux kabrino-capture and the Windows one under Wine write
+# state snapshots of one run, which must be equal byte for byte.
+#   compare_snapshots.sh LINUX_CAPTURE WINDOWS_CAPTURE_EXE NAME -- CAPTURE_ARGS...
+# CAPTURE_ARGS give the run (seed, frame times) and the frames (--at); the script adds
+# --dump-state. The Wine prefix and display come from $KABRINO_WINE_SESSION.
+set -uo pipefail
+linux="$1"
+windows="$2"
+name="$3"
+shift 4
+wine=/usr/lib/wine/wine64
+
+fail() {
+    echo "FAIL ($name): $*" >&2
+    exit 1
+}
+
+[ -x "$linux" ] || fail "no $linux"
+[ -f "$windows" ] || fail "no $windows: build it with bash scripts/build-windows.sh"
+session="${KABRINO_WINE_SESSION:-}"
+[ -f "$session/prefix" ] || fail "no Wine session in '$session' (tests/windows/wine_session.sh start)"
+
+work="$(mktemp -d /tmp/kabrino_snapshots.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+"$linux" "$@" --dump-state "$work/linux" >"$work/linux.log" 2>&1 ||
+    fail "Linux capture failed: $(tail -3 "$work/linux.log")"
+# Relative to its working directory: Wine maps it to a drive path.
+(cd "$work" && WINEPREFIX="$(cat "$session/prefix")" DISPLAY=":$(cat "$session/display")" \
+    WINEDEBUG=-all timeout 600 "$wine" "$windows" "$@" --dump-state windows \
+    </dev/null >"$work/windows.log" 2>&1) ||
+    fail "Windows capture failed: $(tail -3 "$work/windows.log")"
+
+compared=""
+for expected in "$work"/linux/state-*.bin; do
+    [ -f "$expected" ] || fail "the Linux capture wrote no snapshots"
+    file="$(basename "$expected")"
+    [ -f "$work/windows/$file" ] || fail "the Windows capture wrote no $file"
+    # cmp names the first differing byte; the layout is in tools/capture/state_snapshot.h.
+    cmp "$expected" "$work/windows/$file" >&2 || fail "$file differs between the builds"
+    frame="${file//[^0-9]/}"
+    compared="$compared $((10#$frame))"
+done
+extra="$(cd "$work/windows" && ls | grep -v -x -F -f <(cd "$work/linux" && ls))"
+[ -z "$extra" ] || fail "the Windows capture wrote more: $extra"
+echo "PASS ($name): identical snapshots at frames$compared"

@@ -1,0 +1,28 @@
+// Drawn frames for pictures and the video: an offscreen GL context, the scene drawn into it
+// and read back. Only the Linux build has them (capture_drawing_gl.cpp); the Windows build
+// writes state snapshots alone (capture_drawing_none.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ShowState;
+
+// False where this build cannot draw (no --png, no --video).
+bool captureCanDraw();
+
+// Makes the context at width x height, once per process. False with a reason.
+bool openCaptureContext(int width, int height, std::string& error);
+
+// Sets up the demo's graphics in that context, once per process. False with a reason.
+bool prepareCaptureGraphics(std::string& error);
+
+// Draws the show's frame into the back buffer.
+void drawCaptureFrame(const ShowState& show, float aspect);
+
+// Reads the back buffer (RGB, bottom row first) into `pixels` when not null, then swaps.
+void presentCaptureFrame(int width, int height, uint8_t* pixels);
+
+// Writes width x height RGB pixels, bottom row first, as a PNG file. False with a reason.
+bool writeCapturePicture(const std::string& path, int width, int height, const uint8_t* pixels,
+                         std::string& error);

@@ -1,0 +1,38 @@
+#include "capture_drawing.h"
+
+namespace {
+
+const char* const kNoDrawing = "this build writes state snapshots only (--dump-state)";
+
+} // namespace
+
+bool captureCanDraw()
+{
+    return false;
+}
+
+bool openCaptureContext(int, int, std::string& error)
+{
+    error = kNoDrawing;
+    return false;
+}
+
+bool prepareCaptureGraphics(std::string& error)
+{
+    error = kNoDrawing;
+    return false;
+}
+
+void drawCaptureFrame(const ShowState&, float)
+{
+}
+
+void presentCaptureFrame(int, int, uint8_t*)
+{
+}
+
+bool writeCapturePicture(const std::string&, int, int, const uint8_t*, std::string& error)
+{
+    error = kNoDrawing;
+    return false;
+}
