@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 int32_t MeshBlobBuilder::addVertex(float x, float y, float z)
 {
@@ -116,4 +117,27 @@ const Mesh& syntheticTub()
         return &b.build();
     }();
     return *tub;
+}
+
+std::vector<int> pieceOfEachVertex(const Mesh& m, int& pieceCount)
+{
+    std::vector<int> parent(m.vertexCount);
+    std::iota(parent.begin(), parent.end(), 0);
+    auto root = [&](int v) {
+        while (parent[v] != v)
+            v = parent[v] = parent[parent[v]];
+        return v;
+    };
+    for (int q = 0; q < m.quadCount; ++q)
+        for (int k = 1; k < 4; ++k)
+            parent[root(m.quads[q].vertex[k])] = root(m.quads[q].vertex[0]);
+    std::vector<int> label(m.vertexCount, -1), piece(m.vertexCount);
+    pieceCount = 0;
+    for (int v = 0; v < m.vertexCount; ++v) {
+        int& l = label[root(v)];
+        if (l < 0)
+            l = pieceCount++;
+        piece[v] = l;
+    }
+    return piece;
 }

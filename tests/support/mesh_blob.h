@@ -24,6 +24,10 @@ struct MeshBlobBuilder {
     const Mesh& build() const;
 };
 
+// The piece (group of vertices joined through quads, by shared vertex index) each vertex
+// belongs to, numbered from 0; `pieceCount` gets the number of pieces.
+std::vector<int> pieceOfEachVertex(const Mesh& m, int& pieceCount);
+
 // A tub-like shell with rounded-rectangle sections that widen upwards, a flat bottom made of
 // triangles and a rim that flares out to the bounding box at the top. Its section is one
 // closed outline at every height from 0.9 to 4.3, well inside the box, around the grid middle.

@@ -15,6 +15,7 @@
 #include "water/surface.h"
 #include "scene/camera.h"
 #include "data/mesh.h"
+#include "mesh_blob.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "util/numeric.h"
@@ -58,19 +59,8 @@ const Mesh& meshOf(const MeshEntry& e)
 // Groups of vertices joined through quads (by shared vertex index).
 int pieces(const Mesh& m)
 {
-    std::vector<int> parent(m.vertexCount);
-    std::iota(parent.begin(), parent.end(), 0);
-    auto root = [&](int v) {
-        while (parent[v] != v)
-            v = parent[v] = parent[parent[v]];
-        return v;
-    };
-    for (int q = 0; q < m.quadCount; ++q)
-        for (int k = 1; k < 4; ++k)
-            parent[root(m.quads[q].vertex[k])] = root(m.quads[q].vertex[0]);
     int count = 0;
-    for (int v = 0; v < m.vertexCount; ++v)
-        count += root(v) == v;
+    pieceOfEachVertex(m, count);
     return count;
 }
 

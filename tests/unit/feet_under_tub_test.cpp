@@ -11,6 +11,7 @@
 
 #include "data/asset_data.h"
 #include "data/mesh.h"
+#include "mesh_blob.h"
 
 namespace {
 
@@ -49,30 +50,6 @@ std::optional<double> lowestSurfaceOver(const Mesh& m, double x, double z)
         consider(q, 1, 2, 3);
     }
     return lowest;
-}
-
-// The piece (group of vertices joined through quads) each vertex belongs to, numbered from 0.
-std::vector<int> pieceOfEachVertex(const Mesh& m, int& pieceCount)
-{
-    std::vector<int> parent(m.vertexCount);
-    std::iota(parent.begin(), parent.end(), 0);
-    auto root = [&](int v) {
-        while (parent[v] != v)
-            v = parent[v] = parent[parent[v]];
-        return v;
-    };
-    for (int q = 0; q < m.quadCount; ++q)
-        for (int k = 1; k < 4; ++k)
-            parent[root(m.quads[q].vertex[k])] = root(m.quads[q].vertex[0]);
-    std::vector<int> label(m.vertexCount, -1), piece(m.vertexCount);
-    pieceCount = 0;
-    for (int v = 0; v < m.vertexCount; ++v) {
-        int& l = label[root(v)];
-        if (l < 0)
-            l = pieceCount++;
-        piece[v] = l;
-    }
-    return piece;
 }
 
 struct BathCase {
