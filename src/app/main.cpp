@@ -3,6 +3,7 @@
 #include "app/frame_step.h"
 #include "app/shell.h"
 #include "app/show_state.h"
+#include "app/warm_up.h"
 #include "gfx/graphics.h"
 #include "platform/platform_backend.h"
 #include "util/process_tuning.h"
@@ -32,5 +33,6 @@ int main()
     work.startShow = startDemoShow;
     work.initGraphics = initGraphics;
     work.frameStep = stepDemoShow;
+    work.warmUp = drawWarmUpFrame;
     return startUp(*platform, work);
 }

@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -86,8 +87,23 @@ void presentFrame(void* user)
 // The platform that shows a failed shader compile's log while the program runs.
 Platform* reportPlatform = nullptr;
 
+// Waits until the scene is ready (its window shown) or the program ends; true when ready.
+bool waitForScene()
+{
+    while (!sceneReady.load()) {
+        if (quitRequested.load())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 void showShaderReport(const char* log)
 {
+    // A compile during the start-up question is reported once the demo's window is up; once
+    // the program ends, nobody is left to read it (the log went to standard error already).
+    if (!waitForScene())
+        return;
     if (reportPlatform != nullptr)
         reportPlatform->messageBox(log, kShaderReportCaption, kMbOk);
 }
@@ -165,15 +181,30 @@ int32_t waitForFrame(Platform& platform, uint32_t& last)
 
 int renderThread(Platform& platform, const ShellWork& work)
 {
-    while (!sceneReady.load())
-        platform.sleepMs(10);
+    // Where the platform can, while the question is open: the graphics set up and one frame
+    // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
+    // told once the window is there, as it would be without the early start.
+    const bool early = platform.createEarlyGlContext(kFrameWidth, kFrameHeight);
+    std::string graphicsError;
+    bool graphicsReady = false;
+    if (early) {
+        graphicsReady = work.initGraphics(platform.glProcLoader(), graphicsError);
+        if (graphicsReady && work.warmUp != nullptr)
+            work.warmUp();
+    }
+    if (!waitForScene()) {
+        platform.destroyGlContext();
+        return 0;
+    }
 
     std::string error;
     if (!platform.createGlContext(error))
         return failRender(platform, "no OpenGL context: " + error);
     platform.setSwapInterval(1);
-    if (!work.initGraphics(platform.glProcLoader(), error))
-        return failRender(platform, error);
+    if (!early)
+        graphicsReady = work.initGraphics(platform.glProcLoader(), graphicsError);
+    if (!graphicsReady)
+        return failRender(platform, graphicsError);
 
     FrameTarget target;
     target.draw = drawFrame;
@@ -203,7 +234,20 @@ int startUp(Platform& platform, const ShellWork& work)
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         return 1;
     }
+    // The render thread starts now: it may set up OpenGL while the question is open, and
+    // otherwise waits for the scene.
+    reportPlatform = &platform;
+    shaderErrorReporter = showShaderReport;
+    std::atomic<int> renderResult{0};
+    std::thread render([&platform, &work, &renderResult] {
+        renderResult.store(renderThread(platform, work));
+    });
+
     if (!setUpDisplay(platform, error)) {
+        quitRequested.store(true);
+        render.join();
+        shaderErrorReporter = nullptr;
+        reportPlatform = nullptr;
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         platform.messageBox(error.c_str(), kFailureCaption, kMbOk);
         platform.restoreDisplayMode();
@@ -215,13 +259,6 @@ int startUp(Platform& platform, const ShellWork& work)
     const uint32_t seed = platform.tickCount();
     setMediaCommandHandler(platform.mediaCommandHandler());
     work.startShow(seed);
-
-    reportPlatform = &platform;
-    shaderErrorReporter = showShaderReport;
-    std::atomic<int> renderResult{0};
-    std::thread render([&platform, &work, &renderResult] {
-        renderResult.store(renderThread(platform, work));
-    });
 
     WindowMessage message;
     while (platform.getMessage(message) > 0)

@@ -15,6 +15,9 @@ struct ShellWork {
     void (*startShow)(uint32_t seed) = nullptr;  // after the media handler is installed
     bool (*initGraphics)(GlProcLoader loader, std::string& error) = nullptr;
     bool (*frameStep)(const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
+    // One frame drawn unseen on a context set up before the show exists, leaving the GL
+    // state as it was; may be null.
+    void (*warmUp)() = nullptr;
 };
 
 constexpr const char* kWindowClass = "KABRINO";
@@ -36,6 +39,7 @@ int32_t windowProc(Platform& platform, uint32_t message, uintptr_t wParam, intpt
 // `last` to now and returns the elapsed milliseconds.
 int32_t waitForFrame(Platform& platform, uint32_t& last);
 
-// The render thread: waits for the scene, sets up OpenGL, runs paced frames until a quit is
-// requested or the show ends. Returns 0, or 1 when OpenGL could not be set up.
+// The render thread: sets up OpenGL early where the platform can, waits for the scene (or a
+// quit), sets up OpenGL on the window, runs paced frames until a quit is requested or the
+// show ends. Returns 0, or 1 when OpenGL could not be set up.
 int renderThread(Platform& platform, const ShellWork& work);

@@ -107,6 +107,17 @@ public:
     virtual uint32_t tickCount() = 0;
     virtual void sleepMs(uint32_t milliseconds) = 0;
 
+    // Called on the render thread, before the window exists: a context of width x height
+    // made while the start-up question is open (waits until the question is on the screen,
+    // or answered), current on the render thread, so the graphics set-up and a first unseen
+    // frame overlap the user's answer. createGlContext later moves it onto the window. False
+    // where the system offers no such thing: createGlContext then makes the context itself.
+    virtual bool createEarlyGlContext(int width, int height)
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
     // Called on the render thread: the context is current on it until destroyed.
     virtual bool createGlContext(std::string& error) = 0;
     virtual void makeCurrent() = 0;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,35 @@ void* exitWhenBoxesClose(void*)
     _exit(1);
 }
 
+// Set once the start-up question is on the screen (SDL has forked the process that draws it)
+// or answered. Until then no other thread may use the display: the fork would copy a lock
+// held by that thread into the box's process, which would then wait on it for ever.
+std::mutex questionMutex;
+std::condition_variable questionShown;
+bool questionUp = false;
+
+void markQuestionUp()
+{
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex);
+        questionUp = true;
+    }
+    questionShown.notify_all();
+}
+
+void waitForQuestion()
+{
+    std::unique_lock<std::mutex> lock(questionMutex);
+    questionShown.wait(lock, [] { return questionUp; });
+}
+
+// Runs in this process after every fork, in the forking thread.
+void boxForked()
+{
+    if (showingBox)
+        markQuestionUp();
+}
+
 // Runs in every child forked from this process, before fork returns there.
 void boxChildStarted()
 {
@@ -58,7 +88,7 @@ void watchBoxChildren()
             return;
         boxPipeRead = ends[0];
         boxPipeWrite = ends[1];
-        pthread_atfork(nullptr, nullptr, boxChildStarted);
+        pthread_atfork(nullptr, boxForked, boxChildStarted);
     });
 }
 
@@ -191,6 +221,7 @@ public:
         showingBox = true;
         const int shown = SDL_ShowMessageBox(&box, &answer);
         showingBox = false;
+        markQuestionUp();
         if (shown != 0 || answer < 0 || boxesClosed.load())
             return 0;
         return answer;
@@ -243,6 +274,7 @@ public:
 
     bool createWindow(const WindowRequest& request, std::string& error) override
     {
+        const std::lock_guard<std::mutex> lock(windowMutex_);
         destroyWindow();
         setGlContextAttributes();
         // The window class name, as X11 sees it when the window is made (a user's own choice
@@ -291,11 +323,42 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 
+    bool createEarlyGlContext(int width, int height) override
+    {
+        waitForQuestion();
+        const std::lock_guard<std::mutex> lock(windowMutex_);
+        // A hidden window of the frame's size, untitled, that only carries the context until
+        // the real window is there; both are made with the same attributes, so the context
+        // fits either.
+        setGlContextAttributes();
+        stagingWindow_ = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (stagingWindow_ == nullptr)
+            return false;
+        context_ = SDL_GL_CreateContext(stagingWindow_);
+        if (context_ == nullptr)
+            return false;
+        if (SDL_GL_MakeCurrent(stagingWindow_, context_) != 0) {
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+            return false;
+        }
+        return true;
+    }
+
     bool createGlContext(std::string& error) override
     {
+        const std::lock_guard<std::mutex> lock(windowMutex_);
         if (window_ == nullptr) {
             error = "there is no window";
             return false;
+        }
+        if (context_ != nullptr) {
+            // Made early: it moves onto the window, set up as it is.
+            if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+                error = SDL_GetError();
+                return false;
+            }
+            return true;
         }
         context_ = SDL_GL_CreateContext(window_);
         if (context_ == nullptr) {
@@ -365,6 +428,10 @@ private:
             return;
         restoreDisplayMode();
         destroyWindow();
+        // Only now: while the message loop runs, SDL's list of windows is the main thread's.
+        if (stagingWindow_ != nullptr)
+            SDL_DestroyWindow(stagingWindow_);
+        stagingWindow_ = nullptr;
         SDL_ShowCursor(SDL_ENABLE);
         SDL_Quit();
         initialised_ = false;
@@ -372,6 +439,8 @@ private:
 
     bool initialised_ = false;
     SDL_Window* window_ = nullptr;
+    SDL_Window* stagingWindow_ = nullptr;  // carries an early context until the window exists
+    std::mutex windowMutex_;               // window and context creation on two threads
     SDL_GLContext context_ = nullptr;
     SDL_DisplayMode fullScreenMode_{};
     bool haveFullScreenMode_ = false;

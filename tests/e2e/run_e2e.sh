@@ -168,6 +168,7 @@ if [ "$case_name" = shader_report ]; then
     # replacements named the same way; broken ones make every compile fail.
     mkdir -p "$work_dir/dump" "$work_dir/read"
     MESA_SHADER_DUMP_PATH="$work_dir/dump" start_demo Escape
+    wait_for 20 found_window "kabrino!" || fail "no window titled kabrino!"
     wait_for 20 dumped_shaders || fail "Mesa wrote out no shader texts"
     xdotool key --window "$(window_id "kabrino!")" Escape
     expect_exit 10 0

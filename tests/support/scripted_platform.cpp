@@ -149,6 +149,15 @@ void ScriptedPlatform::sleepMs(uint32_t milliseconds)
     clock += milliseconds;
 }
 
+bool ScriptedPlatform::createEarlyGlContext(int width, int height)
+{
+    // Recorded only when offered: otherwise the render thread's call would land anywhere
+    // among the main thread's.
+    if (earlyContext)
+        record("createEarlyGlContext " + std::to_string(width) + "x" + std::to_string(height));
+    return earlyContext;
+}
+
 bool ScriptedPlatform::createGlContext(std::string& error)
 {
     record("createGlContext");

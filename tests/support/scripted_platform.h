@@ -21,6 +21,7 @@ public:
     bool windowFails = false;
     bool fullScreenWindowFails = false;
     bool glContextFails = false;
+    bool earlyContext = false;   // createEarlyGlContext succeeds (and is recorded)
     std::deque<uint32_t> ticks;  // tickCount answers first these, then the clock
     uint32_t clock = 1000;
     uint32_t tickAdvance = 0;    // added to the clock on every tickCount
@@ -60,6 +61,7 @@ public:
     void showCursor(bool visible) override;
     uint32_t tickCount() override;
     void sleepMs(uint32_t milliseconds) override;
+    bool createEarlyGlContext(int width, int height) override;
     bool createGlContext(std::string& error) override;
     void makeCurrent() override;
     void swapBuffers() override;

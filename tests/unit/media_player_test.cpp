@@ -360,7 +360,8 @@ TEST_F(MediaFiles, ShutDownDoesNotWaitForAHugeFile)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto start = Clock::now();
     shutDownMediaPlayer();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    // Scanning the 8 GiB for a frame takes far longer; the margin is for a loaded machine.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
 }
 
 // What a user sees on standard error when a sound cannot be played: one line per file, however

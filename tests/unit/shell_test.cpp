@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,17 +29,26 @@ struct WorkLog {
 };
 WorkLog workLog;
 
+// The work runs on both threads: the render thread's early set-up may overlap the main
+// thread's start of the show.
+void logEvent(const char* event)
+{
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
+    workLog.events.push_back(event);
+}
+
 // The real start-up on the test show, so the music goes through the platform's handler.
 void fakeStartShow(uint32_t seed)
 {
-    workLog.events.push_back("startShow");
+    logEvent("startShow");
     workLog.seedAtBuild = seed;
     startShow(show, seed);
 }
 
 bool fakeInitGraphics(GlProcLoader, std::string& error)
 {
-    workLog.events.push_back("initGraphics");
+    logEvent("initGraphics");
     // Each rejected shader is reported where the shell sends reports; set-up carries on.
     for (int i = 0; i < workLog.rejectedShaders; ++i) {
         if (shaderErrorReporter != nullptr)
@@ -58,12 +68,18 @@ bool fakeFrameStep(const FrameTarget&, int32_t dtMs)
     return frame == workLog.endShowAtFrame;
 }
 
+void fakeWarmUp()
+{
+    logEvent("warmUp");
+}
+
 ShellWork fakeWork()
 {
     ShellWork work;
     work.startShow = fakeStartShow;
     work.initGraphics = fakeInitGraphics;
     work.frameStep = fakeFrameStep;
+    work.warmUp = fakeWarmUp;
     return work;
 }
 
@@ -484,6 +500,78 @@ TEST_F(ShellTest, NoShadersEndsWithCodeOneAfterAnOrderlyShutdown)
     const auto calls = platform.callsSnapshot();
     EXPECT_EQ(calls.back(), "showCursor");
     EXPECT_NE(indexOf(calls, "restoreDisplayMode"), calls.size());
+}
+
+// --- OpenGL set up while the question is open ---
+
+TEST_F(ShellTest, EarlyContextIsSetUpAndWarmedThenMovedOntoTheWindow)
+{
+    platform.earlyContext = true;
+    platform.tickAdvance = 10;
+    workLog.endShowAtFrame = 2;
+    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+
+    EXPECT_EQ(std::count(workLog.events.begin(), workLog.events.end(), "initGraphics"), 1);
+    const size_t init = indexOf(workLog.events, "initGraphics");
+    EXPECT_LT(init, indexOf(workLog.events, "warmUp", init));
+    EXPECT_NE(indexOf(workLog.events, "warmUp"), workLog.events.size());
+    const auto calls = platform.callsSnapshot();
+    const size_t early = indexOf(calls, "createEarlyGlContext 1024x768");
+    ASSERT_NE(early, calls.size());
+    EXPECT_LT(early, indexOf(calls, "createGlContext"));
+    EXPECT_LT(indexOf(calls, "showWindow"), indexOf(calls, "createGlContext"));
+    EXPECT_EQ(workLog.frames.size(), 2u);
+}
+
+TEST_F(ShellTest, EarlySetUpFailureIsToldOnceTheWindowIsUp)
+{
+    platform.earlyContext = true;
+    platform.tickAdvance = 10;
+    workLog.graphicsFail = true;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startUp(platform, fakeWork()), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("glCreateProgram"), std::string::npos);
+
+    const auto calls = platform.callsSnapshot();
+    const size_t failure = indexOf(calls, "messageBox kabrino");
+    ASSERT_NE(failure, calls.size());
+    EXPECT_LT(indexOf(calls, "showWindow"), failure);
+    EXPECT_EQ(std::count(workLog.events.begin(), workLog.events.end(), "warmUp"), 0);
+    EXPECT_TRUE(workLog.frames.empty());
+}
+
+TEST_F(ShellTest, ShaderReportsOfTheEarlySetUpWaitForTheWindow)
+{
+    platform.earlyContext = true;
+    platform.tickAdvance = 10;
+    workLog.rejectedShaders = 2;
+    workLog.endShowAtFrame = 1;
+    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+
+    const auto calls = platform.callsSnapshot();
+    const size_t shown = indexOf(calls, "showWindow");
+    const size_t firstReport = indexOf(calls, "messageBox The shader engine says:");
+    ASSERT_NE(firstReport, calls.size());
+    EXPECT_LT(shown, firstReport);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "messageBox The shader engine says:"), 2);
+    EXPECT_EQ(workLog.frames.size(), 1u);
+}
+
+TEST_F(ShellTest, NoWindowAfterAnEarlyStartEndsTheRenderThreadFirst)
+{
+    platform.earlyContext = true;
+    platform.windowFails = true;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startUp(platform, fakeWork()), 1);
+    ::testing::internal::GetCapturedStderr();
+
+    const auto calls = platform.callsSnapshot();
+    const size_t destroyed = indexOf(calls, "destroyGlContext");
+    ASSERT_NE(destroyed, calls.size());
+    EXPECT_LT(destroyed, indexOf(calls, "messageBox kabrino"));
+    EXPECT_EQ(indexOf(calls, "createGlContext"), calls.size());
+    EXPECT_TRUE(workLog.frames.empty());
+    EXPECT_EQ(calls.back(), "showCursor");
 }
 
 }  // namespace

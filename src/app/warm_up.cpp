@@ -1,0 +1,43 @@
+#include "app/warm_up.h"
+
+#include <GL/gl.h>
+
+#include "app/draw_scene.h"
+#include "app/frame_step.h"
+#include "app/show_state.h"
+#include "gfx/shaders.h"
+
+namespace {
+
+// A show of its own: the demo's show is being started on the main thread meanwhile.
+ShowState warmUpShow;
+
+constexpr GLenum kMatrixStacks[] = {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW};
+
+}  // namespace
+
+void drawWarmUpFrame()
+{
+    buildScene(warmUpShow.scene);
+    aimCamera(warmUpShow.camera, warmUpShow.timeline.waterLevel);
+
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    for (const GLenum stack : kMatrixStacks) {
+        glMatrixMode(stack);
+        glPushMatrix();
+    }
+
+    drawScene(warmUpShow, kFrameAspect);
+    glFinish();
+
+    for (const GLenum stack : kMatrixStacks) {
+        glMatrixMode(stack);
+        glPopMatrix();
+    }
+    glPopClientAttrib();
+    glPopAttrib();  // the matrix mode with it
+    shaderEntryPoints.useProgram(static_cast<GLuint>(program));
+}

@@ -1,0 +1,75 @@
+// The unseen frame drawn before the show starts changes nothing the show draws: the first
+// frames come out the same bits with and without it, and the show's random sequence is not
+// touched.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/draw_scene.h"
+#include "app/frame_step.h"
+#include "app/warm_up.h"
+#include "gfx/graphics.h"
+#include "platform/offscreen_gl.h"
+#include "test_show.h"
+#include "util/numeric.h"
+
+namespace {
+
+using Pixels = std::vector<uint8_t>;
+
+Pixels readFrame()
+{
+    Pixels pixels(static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+struct FirstFrames {
+    std::vector<Pixels> frames;
+    uint32_t seedAfterWarmUp = 0;
+};
+
+// A fresh context set up as the demo sets it up, the warm-up frame or not, then the show's
+// first frames at seed 1 and 10 ms each.
+FirstFrames drawFirstFrames(bool warmUp, int frameCount)
+{
+    FirstFrames run;
+    OffscreenGl gl;
+    std::string error;
+    if (!gl.open(kFrameWidth, kFrameHeight, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
+        ADD_FAILURE() << error;
+        return run;
+    }
+    randomSeed = 12345;
+    if (warmUp)
+        drawWarmUpFrame();
+    run.seedAfterWarmUp = randomSeed;
+
+    startTestShow(1);
+    FrameTarget target;
+    target.draw = [](const ShowState& drawn, void*) { drawScene(drawn, kFrameAspect); };
+    for (int i = 0; i < frameCount; ++i) {
+        frameStep(show, target, 10);
+        run.frames.push_back(readFrame());
+        gl.swapBuffers();
+    }
+    gl.close();
+    return run;
+}
+
+TEST(WarmUpGl, FirstFramesAreTheSameBitsWithAndWithoutIt)
+{
+    const FirstFrames plain = drawFirstFrames(false, 3);
+    const FirstFrames warmed = drawFirstFrames(true, 3);
+    ASSERT_EQ(plain.frames.size(), 3u);
+    ASSERT_EQ(warmed.frames.size(), 3u);
+    for (size_t i = 0; i < plain.frames.size(); ++i)
+        EXPECT_TRUE(plain.frames[i] == warmed.frames[i]) << "frame " << i + 1 << " differs";
+    EXPECT_EQ(warmed.seedAfterWarmUp, 12345u) << "the warm-up drew random numbers";
+}
+
+}  // namespace
