@@ -1,7 +1,7 @@
-// The batch sine: four arguments at a time through the fast path on AVX2 vector lanes, each
-// lane doing the scalar fast path's operations in its order (util/sine_fast.h), so a lane it
-// decides holds the scalar's bits; the lanes it cannot decide, and processors without AVX2,
-// go through nearestSin one by one.
+// The batch sine: eight (AVX-512) or four (AVX2) arguments at a time through the fast path,
+// each vector lane doing the scalar fast path's operations in its order (util/sine_fast.h),
+// so a lane it decides holds the scalar's bits; the lanes it cannot decide, and processors
+// without AVX2, go through nearestSin one by one.
 #include "util/sine.h"
 
 #include <cstdint>
@@ -12,6 +12,10 @@
 // registers with aligned moves, so the AVX2 lanes are left to the other x86 builds.
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define KABRINO_SINE_AVX2 1
+// GCC 12 warns about the placeholder vectors inside its own AVX-512 intrinsics.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #endif
 
@@ -151,11 +155,146 @@ __attribute__((target("avx2"))) int batchAvx2(const double* x, double* out, int 
     return first;
 }
 
+// AVX-512F has no floating-point bit logic (that is AVX-512DQ): it goes through integers.
+#define KABRINO_AVX512 __attribute__((target("avx512f"), always_inline)) inline
+KABRINO_AVX512 __m512d bitsAnd(__m512d a, __m512d b)
+{
+    return _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(a), _mm512_castpd_si512(b)));
+}
+KABRINO_AVX512 __m512d bitsXor(__m512d a, __m512d b)
+{
+    return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(a), _mm512_castpd_si512(b)));
+}
+KABRINO_AVX512 __m512d magnitude(__m512d a)
+{
+    return _mm512_castsi512_pd(_mm512_and_si512(_mm512_castpd_si512(a), _mm512_set1_epi64(0x7FFFFFFFFFFFFFFFll)));
+}
+
+// Eight sines: fastPathFour's operations on eight lanes. Returns the undecided lanes' bits.
+KABRINO_AVX512 int fastPathEight(const double* x, double* out)
+{
+    const __m512d sign = _mm512_set1_pd(-0.0);
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512d xv = _mm512_loadu_pd(x);
+    const __m512d axIn = magnitude(xv);
+    const __mmask8 taken = _mm512_cmp_pd_mask(axIn, _mm512_set1_pd(kFastLimit), _CMP_LT_OQ) &
+                           _mm512_cmp_pd_mask(axIn, _mm512_set1_pd(0x1p-26), _CMP_GE_OQ);
+    const __m512d ax = _mm512_maskz_mov_pd(taken, axIn);
+
+    const __m512d magic = _mm512_set1_pd(kRoundMagic);
+    const __m512d rounded = _mm512_add_pd(_mm512_mul_pd(ax, _mm512_set1_pd(kTwoOverPi)), magic);
+    const __m512d kd = _mm512_sub_pd(rounded, magic);
+    const __m512i kBits = _mm512_castpd_si512(rounded);
+    const __m512d t = _mm512_sub_pd(ax, _mm512_mul_pd(kd, _mm512_set1_pd(kPio2Part1)));
+    const __m512d b = _mm512_mul_pd(kd, _mm512_set1_pd(kPio2Part2));
+    const __m512d c = _mm512_mul_pd(kd, _mm512_set1_pd(kPio2Part3));
+    const __m512d s = _mm512_sub_pd(t, b);
+    const __m512d sv = _mm512_sub_pd(s, t);
+    const __m512d e1 = _mm512_add_pd(_mm512_sub_pd(t, _mm512_sub_pd(s, sv)), _mm512_sub_pd(bitsXor(b, sign), sv));
+    const __m512d h = _mm512_sub_pd(s, c);
+    const __m512d hv = _mm512_sub_pd(h, s);
+    const __m512d e2 = _mm512_add_pd(_mm512_sub_pd(s, _mm512_sub_pd(h, hv)), _mm512_sub_pd(bitsXor(c, sign), hv));
+    const __m512d low = _mm512_add_pd(e1, e2);
+    const __m512d rh = _mm512_add_pd(h, low);
+    const __m512d rl = _mm512_sub_pd(low, _mm512_sub_pd(rh, h));
+
+    const __m512d rSign = bitsAnd(rh, sign);
+    const __m512d ar = magnitude(rh);
+    const __m512d iRaw = _mm512_roundscale_pd(_mm512_add_pd(_mm512_mul_pd(ar, _mm512_set1_pd(128.0)), _mm512_set1_pd(0.5)),
+                                              _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __mmask8 inTable = _mm512_cmp_pd_mask(iRaw, _mm512_set1_pd(kNodeCount), _CMP_LT_OQ);
+    const __m512d id = _mm512_min_pd(iRaw, _mm512_set1_pd(kNodeCount - 1));
+    const __m512i oddInt = _mm512_and_si512(kBits, one);
+    const __m512d oddSign = _mm512_castsi512_pd(_mm512_slli_epi64(oddInt, 63));
+    const __m512d halfTurn = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_and_si512(_mm512_srli_epi64(kBits, 1), one), 63));
+    const __m512d wh = bitsXor(_mm512_sub_pd(ar, _mm512_mul_pd(id, _mm512_set1_pd(1.0 / 128.0))), oddSign);
+    const __m512d wl = bitsXor(bitsXor(rl, rSign), oddSign);
+
+    const __m512i iInt = _mm512_sub_epi64(_mm512_castpd_si512(_mm512_add_pd(id, _mm512_set1_pd(0x1p52))),
+                                          _mm512_castpd_si512(_mm512_set1_pd(0x1p52)));
+    const __m512i rowStart = _mm512_slli_epi64(iInt, 3);
+    const __m512i columnA = _mm512_add_epi64(rowStart, oddInt);
+    const __m512i columnB = _mm512_add_epi64(rowStart, _mm512_xor_si512(oddInt, one));
+    const double* table = &kNodes[0].value[0];
+    const __m512d A = _mm512_i64gather_pd(columnA, table, 8);
+    const __m512d lowA = _mm512_i64gather_pd(columnA, table + 2, 8);
+    const __m512d B = _mm512_i64gather_pd(columnB, table, 8);
+    const __m512d bHead = _mm512_i64gather_pd(columnB, table + 4, 8);
+    const __m512d restB = _mm512_i64gather_pd(columnB, table + 6, 8);
+
+    const __m512d whh = bitsAnd(wh, _mm512_castsi512_pd(_mm512_set1_epi64(static_cast<int64_t>(0xFFFFFFFFF8000000ull))));
+    const __m512d whl = _mm512_sub_pd(wh, whh);
+    const __m512d w2 = _mm512_mul_pd(wh, wh);
+    const __m512d cz = _mm512_mul_pd(
+        w2, _mm512_add_pd(_mm512_set1_pd(-0.5),
+                          _mm512_mul_pd(w2, _mm512_add_pd(_mm512_set1_pd(kC4), _mm512_mul_pd(w2, _mm512_set1_pd(kC6))))));
+    const __m512d sz = _mm512_mul_pd(
+        _mm512_mul_pd(wh, w2),
+        _mm512_add_pd(_mm512_set1_pd(kC3),
+                      _mm512_mul_pd(w2, _mm512_add_pd(_mm512_set1_pd(kC5), _mm512_mul_pd(w2, _mm512_set1_pd(kC7))))));
+
+    const __m512d ph = _mm512_mul_pd(bHead, whh);
+    const __m512d hi = _mm512_add_pd(A, ph);
+    const __m512d lo = _mm512_sub_pd(ph, _mm512_sub_pd(hi, A));
+    __m512d tail = _mm512_add_pd(lowA, lo);
+    tail = _mm512_add_pd(tail, _mm512_mul_pd(bHead, whl));
+    tail = _mm512_add_pd(tail, _mm512_mul_pd(restB, wh));
+    tail = _mm512_add_pd(tail, _mm512_mul_pd(wl, _mm512_sub_pd(B, _mm512_mul_pd(A, wh))));
+    tail = _mm512_add_pd(tail, _mm512_mul_pd(B, sz));
+    tail = _mm512_add_pd(tail, _mm512_mul_pd(A, cz));
+    const __m512d yh = _mm512_add_pd(hi, tail);
+    const __m512d yl = _mm512_sub_pd(tail, _mm512_sub_pd(yh, hi));
+
+    const __m512d eps = _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(kEpsRel), magnitude(yh)),
+                                      _mm512_mul_pd(kd, _mm512_set1_pd(kReductionError)));
+    const __m512i yBits = _mm512_castpd_si512(yh);
+    const __m512i ylBits = _mm512_castpd_si512(yl);
+    const __m512i exponent = _mm512_and_si512(_mm512_srli_epi64(yBits, 52), _mm512_set1_epi64(0x7FF));
+    const __mmask8 bigEnough = _mm512_cmpge_epi64_mask(exponent, _mm512_set1_epi64(60));
+    const __mmask8 powerOfTwo = _mm512_testn_epi64_mask(yBits, _mm512_set1_epi64(0x000FFFFFFFFFFFFFll));
+    const __mmask8 towardZero = _mm512_cmplt_epi64_mask(_mm512_xor_si512(yBits, ylBits), _mm512_setzero_si512()) |
+                                _mm512_testn_epi64_mask(ylBits, _mm512_set1_epi64(0x7FFFFFFFFFFFFFFFll));
+    const __m512i gapExponent = _mm512_mask_sub_epi64(_mm512_sub_epi64(exponent, _mm512_set1_epi64(53)), powerOfTwo & towardZero,
+                                                      _mm512_sub_epi64(exponent, _mm512_set1_epi64(53)), one);
+    const __m512d gap = _mm512_castsi512_pd(_mm512_maskz_slli_epi64(bigEnough, gapExponent, 52));
+    const __mmask8 decided = _mm512_cmp_pd_mask(_mm512_sub_pd(gap, magnitude(yl)), eps, _CMP_GT_OQ);
+
+    const __mmask8 odd = _mm512_test_epi64_mask(oddInt, one);
+    const __m512d evenRSign = _mm512_mask_mov_pd(rSign, odd, _mm512_setzero_pd());
+    const __m512d flip = bitsXor(bitsXor(halfTurn, evenRSign), bitsAnd(xv, sign));
+    _mm512_storeu_pd(out, bitsXor(yh, flip));
+
+    return (taken & inTable & decided) ^ 0xFF;
+}
+
+// Whole groups of eight; returns how many arguments it did.
+__attribute__((target("avx512f"))) int batchAvx512(const double* x, double* out, int count)
+{
+    int first = 0;
+    for (; first + 8 <= count; first += 8) {
+        int undecided = fastPathEight(x + first, out + first);
+        while (undecided != 0) [[unlikely]] {
+            const int lane = __builtin_ctz(static_cast<unsigned>(undecided));
+            out[first + lane] = nearestSin(x[first + lane]);
+            undecided &= undecided - 1;
+        }
+    }
+    return first;
+}
+
+bool hasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has;
+}
+
 bool hasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+#pragma GCC diagnostic pop
 
 #endif
 
@@ -165,8 +304,10 @@ void nearestSinBatch(const double* x, double* out, int count)
 {
     int first = 0;
 #if defined(KABRINO_SINE_AVX2)
+    if (hasAvx512())
+        first = batchAvx512(x, out, count);
     if (hasAvx2())
-        first = batchAvx2(x, out, count);
+        first += batchAvx2(x + first, out + first, count - first);
 #endif
     for (; first < count; ++first)
         out[first] = nearestSin(x[first]);
@@ -177,7 +318,7 @@ namespace sine_detail {
 bool batchUsesVectors()
 {
 #if defined(KABRINO_SINE_AVX2)
-    return hasAvx2();
+    return hasAvx512() || hasAvx2();
 #else
     return false;
 #endif

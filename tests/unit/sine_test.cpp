@@ -250,10 +250,11 @@ TEST(NearestSineBatchTest, HardCasesInEveryLanePositionAndEveryTailLength)
 {
     const std::vector<double> hard = hardCases();
     const std::vector<double> filler = showPhases(64, 1);
-    // Each hard case at each position of arrays of 1 to 11 arguments among show phases, so it
-    // meets every vector lane, the scalar tail, and neighbours that the vector path decides.
+    // Each hard case at each position of arrays of 1 to 19 arguments among show phases, so it
+    // meets every lane of the eight- and four-lane groups, the scalar tail, and neighbours
+    // that the vector path decides.
     for (double x : hard) {
-        for (size_t count = 1; count <= 11; ++count) {
+        for (size_t count = 1; count <= 19; ++count) {
             for (size_t at = 0; at < count; ++at) {
                 std::vector<double> args(filler.begin(), filler.begin() + static_cast<long>(count));
                 args[at] = x;
