@@ -37,6 +37,19 @@ void sineOverDeposit(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(radians.size()));
 }
 
+// The same arguments through the batch form, as the deposit calls it.
+void batchOverDeposit(benchmark::State& state)
+{
+    const std::vector<double> radians = depositArguments();
+    std::vector<double> sines(radians.size());
+    for (auto _ : state) {
+        nearestSinBatch(radians.data(), sines.data(), static_cast<int>(radians.size()));
+        benchmark::DoNotOptimize(sines.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(radians.size()));
+}
+
 double libmSin(double x)
 {
     return std::sin(x);
@@ -48,6 +61,7 @@ double libmCos(double x)
 }
 
 BENCHMARK(sineOverDeposit<nearestSin>)->Name("nearestSin")->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(batchOverDeposit)->Name("nearestSinBatch")->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(sineOverDeposit<libmSin>)->Name("libmSin")->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(sineOverDeposit<nearestCos>)->Name("nearestCos")->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(sineOverDeposit<libmCos>)->Name("libmCos")->Repetitions(5)->ReportAggregatesOnly(true);

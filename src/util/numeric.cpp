@@ -59,13 +59,6 @@ double randomFloat(float a, float b)
     return q + static_cast<double>(a);
 }
 
-namespace {
-double degreesToRadians(float degrees)
-{
-    return static_cast<double>(degrees) * static_cast<double>(0.0055555557f) * 3.14159;
-}
-} // namespace
-
 double sinDeg(float degrees)
 {
     return nearestSin(degreesToRadians(degrees));

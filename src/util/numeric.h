@@ -58,3 +58,9 @@ double randomFloat(float a, float b);
 // Sine and cosine of an angle in degrees, with 3.14159 standing in for pi.
 double sinDeg(float degrees);
 double cosDeg(float degrees);
+
+// The radians sinDeg and cosDeg take the sine of, for callers that batch the sines.
+inline double degreesToRadians(float degrees)
+{
+    return static_cast<double>(degrees) * static_cast<double>(0.0055555557f) * 3.14159;
+}

@@ -13,6 +13,9 @@
 double nearestSin(double x);
 double nearestCos(double x);
 
+// out[i] = nearestSin(x[i]) for i < count, the same bits, several arguments at a time.
+void nearestSinBatch(const double* x, double* out, int count);
+
 namespace sine_detail {
 
 // The fast path alone: true, with the correctly rounded result in out, when it can decide.
@@ -20,5 +23,8 @@ bool tryFast(double x, bool cosine, double& out);
 
 // The multi-precision path alone, for any finite x (slow: a few microseconds).
 double accurate(double x, bool cosine);
+
+// Whether nearestSinBatch runs its vector lanes on this processor (else it calls nearestSin).
+bool batchUsesVectors();
 
 }  // namespace sine_detail

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "util/numeric.h"
+#include "util/sine.h"
 #include "water/grid.h"
 
 void spawnPhoton(Photon& p, bool tapsRunning)
@@ -139,14 +140,23 @@ void stepPhotons(WaterState& water, int32_t dtMs, bool tapsRunning)
 
 void depositPhotons(WaterState& water)
 {
-    for (const Photon& p : water.photons) {
+    // Every photon's sine first, several at a time; then the additions in photon order, as
+    // the order of the float sums into a shared cell decides the heights' bits.
+    static double radians[kPhotonCount];
+    static double sines[kPhotonCount];
+    for (int i = 0; i < kPhotonCount; ++i)
+        radians[i] = degreesToRadians(water.photons[i].phase);
+    nearestSinBatch(radians, sines, kPhotonCount);
+
+    for (int i = 0; i < kPhotonCount; ++i) {
+        const Photon& p = water.photons[i];
         const int32_t column = truncToInt(p.x);
         const int32_t row = truncToInt(p.y);
         // Movement never leaves the grid; this only guards against a photon placed outside it.
         if (column < 0 || column >= kGridColumns || row < 0 || row >= kGridRows)
             continue;
         float& height = water.HeightField[gridIndex(column, row)];
-        height = static_cast<float>(sinDeg(p.phase) * static_cast<double>(p.amplitude) + height);
+        height = static_cast<float>(sines[i] * static_cast<double>(p.amplitude) + height);
     }
 }
 

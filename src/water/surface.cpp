@@ -14,10 +14,6 @@ constexpr float kColumnStep = 0.059027776f;
 constexpr float kFirstColumnX = -8.5f;
 // Heights are pressed down to 1/25 of their value on screen.
 constexpr float kHeightScale = 0.04f;
-// 0.2 squared in single precision: the weight of the normal's vertical part.
-constexpr float kUpSquared = 0.040000003f;
-constexpr float kCornerWeight = 0.7f;
-
 inline float height(const float* heights, int column, int row) { return heights[gridIndex(column, row)]; }
 
 static_assert(kGridCells <= 65536, "a grid point's index must fit the 16-bit quad list");
@@ -74,29 +70,6 @@ const float waterGridOffset[2] = {0.0f, -0.6f};
 void setWaterColour()
 {
     glColor4f(0.7f, 0.7f, 1.0f, 0.6f);
-}
-
-void computeSurfaceNormals(const WaterState& water)
-{
-    const float* heights = water.HeightField;
-    for (int h = 1; h < kGridRows - 1; ++h) {
-        for (int c = 1; c < kGridColumns - 1; ++c) {
-            const float m = height(heights, c, h);
-            // Neighbour minus centre, named by (row offset, column offset).
-            auto d = [&](int dr, int dc) { return height(heights, c + dc, h + dr) - m; };
-            const float nx = ((d(1, 1) + d(-1, 1)) * kCornerWeight - (d(1, -1) + d(-1, -1)) * kCornerWeight) -
-                             d(0, -1) + d(0, 1);
-            const float nz = ((d(1, -1) + d(1, 1)) * kCornerWeight - (d(-1, -1) + d(-1, 1)) * kCornerWeight) -
-                             d(-1, 0) + d(1, 0);
-            const double lengthSquared =
-                double{nx} * double{nx} + double{nz} * double{nz} + double{kUpSquared};
-            const double s = 1.0 / std::sqrt(lengthSquared);
-            float* normal = SurfaceNormals[gridIndex(c, h)];
-            normal[0] = static_cast<float>(double{nx} * s);
-            normal[1] = static_cast<float>(double{-0.2f} * s);
-            normal[2] = static_cast<float>(double{nz} * s);
-        }
-    }
 }
 
 void drawWaterSurface(const WaterState& water, int32_t bathVariant, float level)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,101 @@ TEST(NearestSineTest, SinDegAndCosDegUseTheNearestSine)
         EXPECT_EQ(bitsOf(sinDeg(degrees)), bitsOf(nearestSin(degreesToRadians(degrees))));
         EXPECT_EQ(bitsOf(cosDeg(degrees)), bitsOf(nearestCos(degreesToRadians(degrees))));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The batch form: every output lane the bits of nearestSin on its own argument.
+
+// Deposit phases the way the show makes them: randomFloat(0, 5), then 50 degrees a step.
+std::vector<double> showPhases(int starts, int steps)
+{
+    std::vector<double> radians;
+    for (int32_t r = 0; r < starts; ++r) {
+        float phase = static_cast<float>((r * 32768 / starts) * 5.0 * static_cast<double>(3.0518509e-05f));
+        for (int step = 0; step < steps; ++step, phase = phase + 50.0f)
+            radians.push_back(degreesToRadians(phase));
+    }
+    return radians;
+}
+
+void expectBatchMatchesNearestSin(const std::vector<double>& x)
+{
+    std::vector<double> out(x.size());
+    nearestSinBatch(x.data(), out.data(), static_cast<int>(x.size()));
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (bitsOf(out[i]) != bitsOf(nearestSin(x[i]))) {
+            ADD_FAILURE() << std::hexfloat << "lane " << i << " of " << x.size() << ": sin " << x[i] << " = "
+                          << out[i] << ", nearestSin " << nearestSin(x[i]);
+            return;
+        }
+    }
+}
+
+// Arguments that take every exit of the fast path: the table's cases, the doubles around
+// multiples of pi/2 (tiny reduced arguments, both quadrant neighbours), the tiny-argument
+// threshold, the fast path's limit, zeros, subnormals, infinities and NaN, and show phases
+// the fast path declines (the multi-precision path decides them).
+std::vector<double> hardCases()
+{
+    std::vector<double> cases;
+    auto withNeighbours = [&](double x) {
+        for (double v : {std::nextafter(x, 0.0), x, std::nextafter(x, 2.0 * x + 1.0)}) {
+            cases.push_back(v);
+            cases.push_back(-v);
+        }
+    };
+    for (const Case& c : kCases)
+        withNeighbours(c.x);
+    for (int k = 1; k <= 64; k *= 2)
+        withNeighbours(k * 1.5707963267948966);
+    withNeighbours(0.78539816339744828);  // pi/4, where the table's last nodes are used
+    withNeighbours(0x1p19);
+    withNeighbours(0x1p-26);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x1p-1022, inf, -inf,
+                     std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max()})
+        cases.push_back(v);
+    int declined = 0;
+    for (double x : showPhases(4096, 160)) {
+        double fast = 0.0;
+        if (!sine_detail::tryFast(x, false, fast) && declined++ < 24)
+            cases.push_back(x);
+    }
+    EXPECT_GT(declined, 0) << "no show phase reached the multi-precision path";
+    return cases;
+}
+
+TEST(NearestSineBatchTest, HardCasesInEveryLanePositionAndEveryTailLength)
+{
+    const std::vector<double> hard = hardCases();
+    const std::vector<double> filler = showPhases(64, 1);
+    // Each hard case at each position of arrays of 1 to 19 arguments among show phases, so it
+    // meets every lane of the eight- and four-lane groups, the scalar tail, and neighbours
+    // that the vector path decides.
+    for (double x : hard) {
+        for (size_t count = 1; count <= 19; ++count) {
+            for (size_t at = 0; at < count; ++at) {
+                std::vector<double> args(filler.begin(), filler.begin() + static_cast<long>(count));
+                args[at] = x;
+                expectBatchMatchesNearestSin(args);
+            }
+        }
+    }
+    // And all of them side by side, undecided lanes next to each other.
+    expectBatchMatchesNearestSin(hard);
+}
+
+TEST(NearestSineBatchTest, ShowPhasesAndRandomArguments)
+{
+    // Every deposit phase for 200 steps from each of 32768 starts.
+    expectBatchMatchesNearestSin(showPhases(32768, 200));
+    // Random arguments of every size up to beyond the fast path, both signs.
+    std::mt19937_64 generator(77);
+    std::vector<double> random(200000);
+    for (double& x : random)
+        x = std::ldexp(std::uniform_real_distribution<double>(-1.0, 1.0)(generator),
+                       static_cast<int>(generator() % 50) - 28);
+    expectBatchMatchesNearestSin(random);
 }
 
 }  // namespace
