@@ -31,6 +31,9 @@ void drawScene(const ShowState& show, float aspect)
     drawBath(show.scene, bath);
     drawFeet(show.scene, bath);
     drawTaps(show.streams, show.scene.tapMesh);
+    // The software rasteriser starts on what is queued only at a flush: it draws the
+    // opaque scene while this thread works through the water's vertices.
+    glFlush();
     // Translucent, so last of all.
     drawWaterSurface(show.water, bath, level);
     unuseProgram();
