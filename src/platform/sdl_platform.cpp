@@ -16,7 +16,6 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "platform/gl_preload.h"
 #include "platform/media_player.h"
 #include "platform/sdl_gl_attributes.h"
 
@@ -39,33 +38,48 @@ void* exitWhenBoxesClose(void*)
     _exit(1);
 }
 
-// Set once the start-up question is on the screen (SDL has forked the process that draws it)
-// or answered. Until then no other thread may use the display: the fork would copy a lock
-// held by that thread into the box's process, which would then wait on it for ever.
+// The start-up question's progress, for a thread that sets up OpenGL meanwhile. Until SDL
+// has forked the process that draws the box, no other thread may use the display: the fork
+// would copy a lock held by that thread into the box's process, which would wait on it for
+// ever. After the fork the box's process and the X server get a head start, so the question
+// comes up as quickly as it would alone.
+constexpr auto kQuestionHeadStart = std::chrono::milliseconds(120);
 std::mutex questionMutex;
-std::condition_variable questionShown;
-bool questionUp = false;
-
-void markQuestionUp()
-{
-    {
-        const std::lock_guard<std::mutex> lock(questionMutex);
-        questionUp = true;
-    }
-    questionShown.notify_all();
-}
+std::condition_variable questionChanged;
+bool questionForked = false;
+bool questionAnswered = false;
+std::chrono::steady_clock::time_point questionForkedAt;
 
 void waitForQuestion()
 {
     std::unique_lock<std::mutex> lock(questionMutex);
-    questionShown.wait(lock, [] { return questionUp; });
+    questionChanged.wait(lock, [] { return questionForked || questionAnswered; });
+    if (questionForked)
+        questionChanged.wait_until(lock, questionForkedAt + kQuestionHeadStart, [] { return questionAnswered; });
+}
+
+void markQuestionAnswered()
+{
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex);
+        questionAnswered = true;
+    }
+    questionChanged.notify_all();
 }
 
 // Runs in this process after every fork, in the forking thread.
 void boxForked()
 {
-    if (showingBox)
-        markQuestionUp();
+    if (!showingBox)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex);
+        if (questionForked)
+            return;
+        questionForked = true;
+        questionForkedAt = std::chrono::steady_clock::now();
+    }
+    questionChanged.notify_all();
 }
 
 // Runs in every child forked from this process, before fork returns there.
@@ -192,8 +206,6 @@ public:
         }
         quitEvent_ = SDL_RegisterEvents(1);
         watchBoxChildren();
-        // The question comes next; the GL libraries load meanwhile.
-        startGlPreload();
         return true;
     }
 
@@ -221,7 +233,7 @@ public:
         showingBox = true;
         const int shown = SDL_ShowMessageBox(&box, &answer);
         showingBox = false;
-        markQuestionUp();
+        markQuestionAnswered();
         if (shown != 0 || answer < 0 || boxesClosed.load())
             return 0;
         return answer;

@@ -16,4 +16,10 @@ void tuneProcessForRendering()
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
+#if !defined(_WIN32)
+    // Mesa runs its driver on a thread of its own, so the frame's simulation and buffer
+    // filling overlap the driver's vertex work (a software rasteriser gains most). A user's
+    // own setting stays; read when the first context is made, so this must come before it.
+    setenv("mesa_glthread", "true", 0);
+#endif
 }
