@@ -47,22 +47,22 @@ constexpr auto kQuestionHeadStart = std::chrono::milliseconds(120);
 std::mutex questionMutex;
 std::condition_variable questionChanged;
 bool questionForked = false;
-bool questionAnswered = false;
+bool questionDone = false;  // answered, or no box could be shown
 std::chrono::steady_clock::time_point questionForkedAt;
 
 void waitForQuestion()
 {
     std::unique_lock<std::mutex> lock(questionMutex);
-    questionChanged.wait(lock, [] { return questionForked || questionAnswered; });
+    questionChanged.wait(lock, [] { return questionForked || questionDone; });
     if (questionForked)
-        questionChanged.wait_until(lock, questionForkedAt + kQuestionHeadStart, [] { return questionAnswered; });
+        questionChanged.wait_until(lock, questionForkedAt + kQuestionHeadStart, [] { return questionDone; });
 }
 
-void markQuestionAnswered()
+void markQuestionDone()
 {
     {
         const std::lock_guard<std::mutex> lock(questionMutex);
-        questionAnswered = true;
+        questionDone = true;
     }
     questionChanged.notify_all();
 }
@@ -227,13 +227,15 @@ public:
         box.message = text;
         box.buttons = buttons == kMbYesNo ? yesNo : ok;
         box.numbuttons = buttons == kMbYesNo ? 2 : 1;
-        if (boxesClosed.load())
+        if (boxesClosed.load()) {
+            markQuestionDone();
             return 0;
+        }
         int answer = 0;
         showingBox = true;
         const int shown = SDL_ShowMessageBox(&box, &answer);
         showingBox = false;
-        markQuestionAnswered();
+        markQuestionDone();
         if (shown != 0 || answer < 0 || boxesClosed.load())
             return 0;
         return answer;
