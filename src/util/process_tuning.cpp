@@ -21,5 +21,9 @@ void tuneProcessForRendering()
     // filling overlap the driver's vertex work (a software rasteriser gains most). A user's
     // own setting stays; read when the first context is made, so this must come before it.
     setenv("mesa_glthread", "true", 0);
+    // Mesa would note that setting on standard error at every start ("default value of
+    // option mesa_glthread overridden by environment"); a release Mesa prints nothing else
+    // differently under this one.
+    setenv("MESA_DEBUG", "silent", 0);
 #endif
 }
