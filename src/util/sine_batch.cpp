@@ -6,12 +6,10 @@
 
 #include <cstdint>
 
+#include "util/cpu_features.h"
 #include "util/sine_fast.h"
 
-// The 64-bit Windows ABI does not align the stack to 32 bytes and MinGW's GCC spills AVX
-// registers with aligned moves, so the AVX2 lanes are left to the other x86 builds.
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define KABRINO_SINE_AVX2 1
+#if defined(KABRINO_WIDE_VECTORS)
 // GCC 12 warns about the placeholder vectors inside its own AVX-512 intrinsics.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -21,7 +19,7 @@
 
 namespace {
 
-#if defined(KABRINO_SINE_AVX2)
+#if defined(KABRINO_WIDE_VECTORS)
 
 using namespace sine_fast;
 
@@ -282,18 +280,6 @@ __attribute__((target("avx512f"))) int batchAvx512(const double* x, double* out,
     return first;
 }
 
-bool hasAvx512()
-{
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has;
-}
-
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 #pragma GCC diagnostic pop
 
 #endif
@@ -303,10 +289,10 @@ bool hasAvx2()
 void nearestSinBatch(const double* x, double* out, int count)
 {
     int first = 0;
-#if defined(KABRINO_SINE_AVX2)
-    if (hasAvx512())
+#if defined(KABRINO_WIDE_VECTORS)
+    if (cpuHasAvx512f())
         first = batchAvx512(x, out, count);
-    if (hasAvx2())
+    if (cpuHasAvx2())
         first += batchAvx2(x + first, out + first, count - first);
 #endif
     for (; first < count; ++first)
@@ -317,8 +303,8 @@ namespace sine_detail {
 
 bool batchUsesVectors()
 {
-#if defined(KABRINO_SINE_AVX2)
-    return hasAvx512() || hasAvx2();
+#if defined(KABRINO_WIDE_VECTORS)
+    return cpuHasAvx512f() || cpuHasAvx2();
 #else
     return false;
 #endif

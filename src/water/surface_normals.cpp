@@ -5,13 +5,12 @@
 
 #include <cmath>
 
+#include "util/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// The 64-bit Windows ABI does not align the stack to 64 bytes and MinGW's GCC spills vector
-// registers with aligned moves, so the AVX-512 loop is left to the other x86 builds.
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define KABRINO_NORMALS_AVX512 1
+#if defined(KABRINO_WIDE_VECTORS)
 // GCC 12 warns about the placeholder vectors inside its own AVX-512 conversion intrinsics.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -102,7 +101,7 @@ void normalsOfFour(const float* heights, int c, int h)
 
 #endif
 
-#if defined(KABRINO_NORMALS_AVX512)
+#if defined(KABRINO_WIDE_VECTORS)
 
 // Columns c .. c + 15 of row h: the four-column loop's operations on 16 float and 8 double
 // lanes (full-width square roots and divisions are four times the SSE2 rate where present).
@@ -159,12 +158,6 @@ __attribute__((target("avx512f"))) void normalsOfSixteen(const float* heights, i
     }
 }
 
-bool hasAvx512()
-{
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has;
-}
-
 #pragma GCC diagnostic pop
 
 #endif
@@ -174,12 +167,12 @@ bool hasAvx512()
 void computeSurfaceNormals(const WaterState& water)
 {
     const float* heights = water.HeightField;
-#if defined(KABRINO_NORMALS_AVX512)
-    const bool wide = hasAvx512();
+#if defined(KABRINO_WIDE_VECTORS)
+    const bool wide = cpuHasAvx512f();
 #endif
     for (int h = 1; h < kGridRows - 1; ++h) {
         int c = 1;
-#if defined(KABRINO_NORMALS_AVX512)
+#if defined(KABRINO_WIDE_VECTORS)
         if (wide) {
             for (; c + 16 <= kGridColumns - 1; c += 16)
                 normalsOfSixteen(heights, c, h);
