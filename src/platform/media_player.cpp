@@ -1,8 +1,5 @@
 #include "platform/media_player.h"
 
-#include <strings.h>
-#include <sys/stat.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -12,24 +9,26 @@
 
 #include <SDL.h>
 
+#include "platform/media_notices.h"
+#include "platform/media_rule.h"
 #include "platform/mp3_stream.h"
 
 namespace {
 
-constexpr int kSlotCount = 4;
-// Decoded sound kept queued ahead of the device.
+constexpr int kSlotCount = MediaRule::kSlots;
+// Decoded sound kept queued ahead of the device; a sound starts with this much queued, so a
+// busy moment right after the start cannot starve it.
 constexpr uint32_t kQueueAheadMs = 250;
+// The device's own buffer: 93 ms at 44.1 kHz, room for a loaded machine's late wake-ups.
+constexpr Uint16 kDeviceFrames = 4096;
 constexpr auto kPumpInterval = std::chrono::milliseconds(10);
 constexpr size_t kDecodeSamples = 8192;
 // Decode steps per slot per wake-up, so one busy file cannot starve a stop or a close.
 constexpr int kStepsPerWake = 16;
-// Sounds the show could not play, each named once on standard error.
-constexpr int kReportedCount = 8;
 
-// What the commands ask for; guarded by Player::mutex.
+// What the commands ask for, one for each of the rule's alias slots; guarded by Player::mutex.
 struct AliasSlot {
     bool used = false;
-    char alias[kMediaNameSize] = {};
     uint32_t openGeneration = 0;  // changes with every file opened into the slot
     uint32_t playGeneration = 0;  // changes with every start from the beginning
     bool wantPlaying = false;
@@ -45,8 +44,10 @@ struct Track {
     bool ended = false;
     bool failed = false;
     bool noDevice = false;  // failed because no sound device would open
+    const char* why = "";   // why it failed, when it was not the device
     Mp3Stream stream;
     SDL_AudioDeviceID device = 0;
+    bool deviceStarted = false;
     long deviceRate = 0;
     int deviceChannels = 0;
     uint64_t framesDecoded = 0;
@@ -57,15 +58,14 @@ void stopWorker();
 struct Player {
     std::mutex mutex;
     std::condition_variable wake;
+    MediaRule rule;
     AliasSlot slots[kSlotCount];
     uint32_t nextGeneration = 1;
     bool stopping = false;
     bool running = false;
     uint64_t changes = 0;  // counts requests, so the worker never sleeps through one
     std::thread worker;
-    // What has been reported already: file names, and "" for the sound device.
-    char reported[kReportedCount][kMediaNameSize] = {};
-    int reportedUsed = 0;
+    MediaNotices notices;
 
     // Worker-only state.
     Track tracks[kSlotCount];
@@ -78,31 +78,6 @@ struct Player {
 };
 
 Player player;
-
-// Says once on standard error why a sound is not heard; the show goes on. Mutex held.
-void reportOnce(const char* file, const char* why)
-{
-    for (int i = 0; i < player.reportedUsed; ++i)
-        if (std::strcmp(player.reported[i], file) == 0)
-            return;
-    if (player.reportedUsed < kReportedCount) {
-        std::snprintf(player.reported[player.reportedUsed], kMediaNameSize, "%s", file);
-        ++player.reportedUsed;
-    }
-    if (*file == '\0')
-        std::fprintf(stderr, "kabrino: %s, the show runs silent\n", why);
-    else
-        std::fprintf(stderr, "kabrino: %s: %s, the show runs without it\n", file, why);
-}
-
-AliasSlot* findSlot(const char* alias)
-{
-    for (AliasSlot& slot : player.slots) {
-        if (slot.used && strcasecmp(slot.alias, alias) == 0)
-            return &slot;
-    }
-    return nullptr;
-}
 
 void closeDevice(Track& track)
 {
@@ -139,15 +114,16 @@ bool openDevice(Track& track)
     want.freq = static_cast<int>(track.stream.rate());
     want.format = AUDIO_S16SYS;
     want.channels = static_cast<Uint8>(track.stream.channels());
-    want.samples = 2048;
+    want.samples = kDeviceFrames;
     SDL_AudioSpec have;
-    // No changes allowed: SDL converts to whatever the device really takes.
+    // No changes allowed: SDL converts to whatever the device really takes. It opens paused,
+    // and is started once the first stretch of sound is queued.
     track.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (track.device == 0)
         return false;
     track.deviceRate = track.stream.rate();
     track.deviceChannels = track.stream.channels();
-    SDL_PauseAudioDevice(track.device, 0);
+    track.deviceStarted = false;
     return true;
 }
 
@@ -163,14 +139,14 @@ void pump(Track& track)
 {
     for (int step = 0; step < kStepsPerWake; ++step) {
         if (track.device != 0 && queuedMs(track) >= kQueueAheadMs)
-            return;
+            break;
         if (track.stream.finished() || track.stream.failed())
             break;
         const size_t samples = track.stream.read(player.decodeBuffer, kDecodeSamples);
         if (samples == 0)
             continue;
-        if (track.device == 0 || track.deviceRate != track.stream.rate() ||
-            track.deviceChannels != track.stream.channels()) {
+        // The stream keeps one format (it ends where the file changes it).
+        if (track.device == 0) {
             if (!openDevice(track)) {
                 track.failed = true;
                 track.noDevice = true;
@@ -183,8 +159,14 @@ void pump(Track& track)
     }
     if (track.stream.failed() && track.framesDecoded == 0) {
         track.failed = true;
+        track.why = "not a playable MP3";
         stopTrack(track);
         return;
+    }
+    const bool decoded = track.stream.finished() || track.stream.failed();
+    if (track.device != 0 && !track.deviceStarted && (decoded || queuedMs(track) >= kQueueAheadMs)) {
+        SDL_PauseAudioDevice(track.device, 0);
+        track.deviceStarted = true;
     }
     const bool drained = track.device == 0 || SDL_GetQueuedAudioSize(track.device) == 0;
     if ((track.stream.finished() || track.stream.failed()) && drained) {
@@ -211,6 +193,7 @@ void serve(Track& track, const Wish& wish)
         track.ended = false;
         track.failed = false;
         track.noDevice = false;
+        track.why = "";
         track.framesDecoded = 0;
         if (!wish.used)
             return;
@@ -229,7 +212,10 @@ void serve(Track& track, const Wish& wish)
         track.ended = false;
         track.framesDecoded = 0;
         if (!track.stream.open(track.file)) {
+            // Changed on disk since the open command looked at it.
+            const char* problem = mediaFileProblem(track.file);
             track.failed = true;
+            track.why = problem != nullptr ? problem : "not a playable MP3";
             return;
         }
         track.playing = true;
@@ -267,9 +253,9 @@ void workerLoop()
                 continue;
             if (track.failed) {
                 if (track.noDevice)
-                    reportOnce("", "no sound device");
+                    player.notices.tell("", "no sound device");
                 else
-                    reportOnce(slot.status.file, "not a playable MP3");
+                    player.notices.tell(slot.status.file, track.why);
                 slot.status.state = MediaState::Failed;
                 continue;
             }
@@ -295,6 +281,7 @@ void workerLoop()
         track.playGeneration = 0;
         track.ended = false;
         track.failed = false;
+        track.why = "";
         track.framesDecoded = 0;
     }
     if (player.audioReady)
@@ -313,51 +300,33 @@ void startWorker()
     player.worker = std::thread(workerLoop);
 }
 
-bool isRegularFile(const char* path)
-{
-    struct stat info;
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 int openAlias(const MediaCommand& command)
 {
-    {
-        std::lock_guard<std::mutex> lock(player.mutex);
-        const AliasSlot* slot = findSlot(command.alias);
-        if (slot != nullptr && std::strcmp(slot->status.file, command.file) == 0)
-            return kMediaOk;
-    }
-    // A missing file leaves whatever the alias holds untouched.
-    if (!isRegularFile(command.file)) {
-        std::lock_guard<std::mutex> lock(player.mutex);
-        struct stat info;
-        reportOnce(command.file, stat(command.file, &info) != 0 ? "not found" : "not a file");
-        return kMediaFileNotFound;
-    }
-
     std::lock_guard<std::mutex> lock(player.mutex);
-    AliasSlot* slot = findSlot(command.alias);
-    if (slot == nullptr) {
-        for (AliasSlot& candidate : player.slots) {
-            if (!candidate.used) {
-                candidate = AliasSlot{};
-                candidate.used = true;
-                std::memcpy(candidate.alias, command.alias, sizeof candidate.alias);
-                slot = &candidate;
-                break;
-            }
-        }
-        if (slot == nullptr)
-            return kMediaNoFreeAlias;
+    const MediaDecision decision = player.rule.take(command, mediaFileProblem);
+    switch (decision.step) {
+    case MediaStep::Open:
+    case MediaStep::Reopen:
+        break;
+    case MediaStep::Missing:
+        player.notices.tell(command.file, decision.problem);
+        return kMediaFileNotFound;
+    case MediaStep::NoFreeAlias:
+        return kMediaNoFreeAlias;
+    default:
+        return kMediaOk;
     }
-    slot->openGeneration = player.nextGeneration++;
-    slot->wantPlaying = false;
-    std::memcpy(slot->status.file, command.file, sizeof slot->status.file);
-    slot->status.state = MediaState::Opened;
-    slot->status.opens += 1;
-    slot->status.framesDecoded = 0;
-    slot->status.rate = 0;
-    slot->status.channels = 0;
+    AliasSlot& slot = player.slots[decision.slot];
+    // The counts run on over every file the alias has held.
+    const uint32_t opens = slot.used ? slot.status.opens : 0;
+    const uint32_t starts = slot.used ? slot.status.starts : 0;
+    slot = AliasSlot{};
+    slot.used = true;
+    slot.openGeneration = player.nextGeneration++;
+    std::memcpy(slot.status.file, command.file, sizeof slot.status.file);
+    slot.status.state = MediaState::Opened;
+    slot.status.opens = opens + 1;
+    slot.status.starts = starts;
     startWorker();
     player.changes += 1;
     player.wake.notify_one();
@@ -367,32 +336,38 @@ int openAlias(const MediaCommand& command)
 int changeAlias(const MediaCommand& command)
 {
     std::lock_guard<std::mutex> lock(player.mutex);
-    AliasSlot* slot = findSlot(command.alias);
-    if (slot == nullptr)
+    const int known = player.rule.find(command.alias);
+    if (known >= 0 && player.slots[known].status.state == MediaState::Failed &&
+        command.verb != MediaVerb::Close)
+        return kMediaUnplayable;
+    const MediaDecision decision = player.rule.take(command, nullptr);
+    switch (decision.step) {
+    case MediaStep::UnknownAlias:
         return kMediaUnknownAlias;
-    switch (command.verb) {
-    case MediaVerb::Play:
-        if (slot->status.state == MediaState::Failed)
-            return kMediaUnplayable;
-        if (slot->wantPlaying)
-            return kMediaOk;  // playing, or played to its end
-        slot->wantPlaying = true;
-        slot->playGeneration = player.nextGeneration++;
-        slot->status.state = MediaState::Playing;
-        slot->status.starts += 1;
-        slot->status.framesDecoded = 0;
+    case MediaStep::Play: {
+        AliasSlot& slot = player.slots[decision.slot];
+        slot.wantPlaying = true;
+        slot.playGeneration = player.nextGeneration++;
+        slot.status.state = MediaState::Playing;
+        slot.status.starts += 1;
+        slot.status.framesDecoded = 0;
         break;
-    case MediaVerb::Stop:
-        if (slot->status.state == MediaState::Failed)
-            return kMediaUnplayable;
-        slot->wantPlaying = false;
-        slot->status.state = MediaState::Stopped;
+    }
+    case MediaStep::Stop: {
+        AliasSlot& slot = player.slots[decision.slot];
+        slot.wantPlaying = false;
+        slot.status.state = MediaState::Stopped;
         break;
-    case MediaVerb::Close:
-        *slot = AliasSlot{};
+    }
+    case MediaStep::Close:
+        player.slots[decision.slot] = AliasSlot{};
         break;
-    case MediaVerb::Open:
+    case MediaStep::CloseAll:
+        for (AliasSlot& slot : player.slots)
+            slot = AliasSlot{};
         break;
+    default:
+        return kMediaOk;
     }
     player.changes += 1;
     player.wake.notify_one();
@@ -415,7 +390,8 @@ void shutDownMediaPlayer()
 {
     stopWorker();
     std::lock_guard<std::mutex> lock(player.mutex);
-    player.reportedUsed = 0;
+    player.rule.reset();
+    player.notices.reset();
 }
 
 namespace {
@@ -441,9 +417,9 @@ void stopWorker()
 bool mediaStatus(const char* alias, MediaStatus& status)
 {
     std::lock_guard<std::mutex> lock(player.mutex);
-    const AliasSlot* slot = findSlot(alias);
-    if (slot == nullptr)
+    const int slot = player.rule.find(alias);
+    if (slot < 0)
         return false;
-    status = slot->status;
+    status = player.slots[slot].status;
     return true;
 }

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <mpg123.h>
 
 namespace {
@@ -69,14 +72,55 @@ void Mp3Stream::close()
     file_ = nullptr;
     endOfFile_ = false;
     finished_ = false;
+    cleanEnd_ = false;
     failed_ = false;
     haveFormat_ = false;
     bytesFed_ = 0;
     rate_ = 0;
     channels_ = 0;
+    probing_ = true;
+    probeUsed_ = 0;
+    probeTaken_ = 0;
 }
 
 size_t Mp3Stream::read(int16_t* samples, size_t capacity)
+{
+    if (probing_) {
+        probe();
+        if (probing_ || failed_)
+            return 0;
+    }
+    if (probeTaken_ < probeUsed_) {
+        const size_t count = std::min(capacity, probeUsed_ - probeTaken_);
+        std::memcpy(samples, probe_ + probeTaken_, count * sizeof(int16_t));
+        probeTaken_ += count;
+        return count;
+    }
+    return decode(samples, capacity);
+}
+
+void Mp3Stream::probe()
+{
+    // Eight frames' worth: half as many samples a frame below 32 kHz (MPEG-2 and 2.5).
+    size_t wanted = kProbeSamples;
+    while (!finished_ && !failed_) {
+        if (haveFormat_) {
+            wanted = static_cast<size_t>(channels_) * (rate_ < 32000 ? 576 : 1152) * 8;
+            if (probeUsed_ >= wanted)
+                break;
+        }
+        const size_t got = decode(probe_ + probeUsed_, wanted - probeUsed_);
+        if (got == 0 && !finished_ && !failed_)
+            return;  // more another time: a read stays bounded
+        probeUsed_ += got;
+    }
+    // A clean end after a short sound is fine; anything else inside the first frames is not.
+    if (finished_ && (!cleanEnd_ || probeUsed_ == 0))
+        failed_ = true;
+    probing_ = false;
+}
+
+size_t Mp3Stream::decode(int16_t* samples, size_t capacity)
 {
     if (handle_ == nullptr || finished_ || failed_) {
         if (handle_ == nullptr)
@@ -91,8 +135,17 @@ size_t Mp3Stream::read(int16_t* samples, size_t capacity)
         const int result = mpg123_read(handle, reinterpret_cast<unsigned char*>(samples),
                                        capacity * sizeof(int16_t), &bytes);
         if (result == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0;
             int encoding = 0;
-            mpg123_getformat(handle, &rate_, &channels_, &encoding);
+            mpg123_getformat(handle, &rate, &channels, &encoding);
+            if (haveFormat_ && (rate != rate_ || channels != channels_)) {
+                // What follows is not the same sound: it ends here.
+                finished_ = true;
+                return 0;
+            }
+            rate_ = rate;
+            channels_ = channels;
             haveFormat_ = true;
         }
         if (bytes > 0)
@@ -101,6 +154,7 @@ size_t Mp3Stream::read(int16_t* samples, size_t capacity)
             continue;
         if (result == MPG123_DONE) {
             finished_ = true;
+            cleanEnd_ = true;
             return 0;
         }
         if (result != MPG123_NEED_MORE) {
@@ -113,7 +167,7 @@ size_t Mp3Stream::read(int16_t* samples, size_t capacity)
         }
         if (endOfFile_) {
             if (haveFormat_)
-                finished_ = true;
+                finished_ = cleanEnd_ = true;
             else
                 failed_ = true;
             return 0;

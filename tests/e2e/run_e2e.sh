@@ -236,8 +236,8 @@ frames)
     cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$(basename "$kabrino").ppm"
     cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm" && fail "the picture stood still"
     # No sound device here: the media commands fail, once said, and the show goes on.
-    [ -z "$wine" ] || grep -q "rubberduckie.mp3: .*the show runs silent" "$work_dir/stderr" ||
-        fail "no word that the show runs silent"
+    [ -z "$wine" ] || grep -q "rubberduckie.mp3: .*(MCI error [0-9]*), the show runs without it" "$work_dir/stderr" ||
+        fail "no word that the show runs without the music"
     demo_running || fail "ended by itself"
     press "$window" Escape
     expect_exit "$exit_seconds" 0

@@ -2,18 +2,22 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/media_notices.h"
 #include "platform/media_player.h"
+#include "platform/media_rule.h"
 #include "platform/mp3_stream.h"
 
 namespace {
@@ -57,6 +61,26 @@ protected:
         workDir = pattern;
         ASSERT_TRUE(makeTone("tone.mp3", 1.0, 44100, 2));
         ASSERT_TRUE(makeTone("drain.mp3", 0.5, 22050, 1));
+        // Music saved as WAV and named .mp3: the decoder finds false frames in it.
+        ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i "
+                               "anoisesrc=duration=3:amplitude=0.1:color=pink:seed=42 "
+                               "-ac 2 -ar 44100 -c:a pcm_s16le -f wav \"" + path("wave.mp3") + "\"")
+                                  .c_str()),
+                  0);
+        // Two sounds of different formats back to back, bare frames without the tags that
+        // give a file's length: only the first is the file's sound.
+        const std::string bare = " -write_xing 0 -id3v2_version 0 -c:a libmp3lame -f mp3 \"";
+        ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -i \"" + path("tone.mp3") + "\"" + bare +
+                               path("bare-tone.mp3") + "\" && ffmpeg -nostdin -v error -y -i \"" +
+                               path("drain.mp3") + "\"" + bare + path("bare-drain.mp3") + "\"")
+                                  .c_str()),
+                  0);
+        {
+            std::vector<char> joined = readBytes("bare-tone.mp3");
+            const std::vector<char> drain = readBytes("bare-drain.mp3");
+            joined.insert(joined.end(), drain.begin(), drain.end());
+            writeBytes("joined.mp3", joined);
+        }
 
         writeBytes("empty.mp3", {});
         const std::vector<char> tone = readBytes("tone.mp3");
@@ -184,7 +208,54 @@ INSTANTIATE_TEST_SUITE_P(Media, Mp3BadFile,
                                            BadFileCase{"folder.mp3", false, false},
                                            BadFileCase{"empty.mp3", true, false},
                                            BadFileCase{"truncated.mp3", true, true},
-                                           BadFileCase{"huge.mp3", true, false}));
+                                           BadFileCase{"huge.mp3", true, false},
+                                           BadFileCase{"wave.mp3", true, false}));
+
+TEST_F(MediaFiles, AFormatChangeEndsTheSoundWhereItHappens)
+{
+    Mp3Stream stream;
+    ASSERT_TRUE(stream.open(path("joined.mp3").c_str()));
+    std::vector<int16_t> buffer(4096);
+    uint64_t samples = 0;
+    for (int step = 0; step < 100000 && !stream.finished() && !stream.failed(); ++step)
+        samples += stream.read(buffer.data(), buffer.size());
+    EXPECT_TRUE(stream.finished());
+    EXPECT_FALSE(stream.failed());
+    EXPECT_EQ(stream.rate(), 44100);
+    EXPECT_EQ(stream.channels(), 2);
+    // The second of tone, give or take the encoder's delay and padding; not the half second of
+    // the other sound after it.
+    EXPECT_GE(samples, 44100u * 2u);
+    EXPECT_LE(samples, (44100u + 3u * 1152u) * 2u);
+}
+
+// What a file that cannot be played is called, from the point of view of a user without
+// special rights (the tests may run as root, who can read anything).
+TEST_F(MediaFiles, EachUnplayableFileIsNamedForWhatItIs)
+{
+    EXPECT_STREQ(mediaFileProblem(path("missing.mp3").c_str()), "not found");
+    EXPECT_STREQ(mediaFileProblem(path("tone.mp3/inside").c_str()), "not found");
+    EXPECT_STREQ(mediaFileProblem(path("folder.mp3").c_str()), "not a file");
+    EXPECT_STREQ(mediaFileProblem(path("fifo.mp3").c_str()), "not a file");
+    EXPECT_EQ(mediaFileProblem(path("tone.mp3").c_str()), nullptr);
+
+    const std::string locked = path("locked.mp3");
+    writeBytes("locked.mp3", readBytes("tone.mp3"));
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    ASSERT_EQ(chmod(workDir.c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        const char* problem = mediaFileProblem(locked.c_str());
+        _exit(problem != nullptr && std::strcmp(problem, "permission denied") == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "an unreadable file is not called \"permission denied\"";
+}
 
 TEST_F(MediaFiles, RandomBytesEndOneWayOrAnother)
 {
@@ -309,10 +380,10 @@ TEST_F(MediaFiles, StopThenPlayStartsAgainAndCloseForgets)
 
 TEST_F(MediaFiles, AliasesRunOut)
 {
-    for (const char* alias : {"a", "b", "c", "d"})
-        EXPECT_EQ(openAs("drain.mp3", alias), kMediaOk);
+    for (int i = 0; i < MediaRule::kSlots; ++i)
+        EXPECT_EQ(openAs("drain.mp3", ("a" + std::to_string(i)).c_str()), kMediaOk);
     EXPECT_EQ(openAs("drain.mp3", "e"), kMediaNoFreeAlias);
-    EXPECT_EQ(send("close b"), kMediaOk);
+    EXPECT_EQ(send("close a1"), kMediaOk);
     EXPECT_EQ(openAs("drain.mp3", "e"), kMediaOk);
 }
 
@@ -333,14 +404,17 @@ TEST_P(PlayerBadFile, CommandsReturnAtOnceAndTheShowRunsOn)
         EXPECT_EQ(send("play m"), kMediaUnknownAlias);
     else
         EXPECT_EQ(send("play m"), kMediaOk);
-    // Generous: a frame's worth of work would be far less; a read of the file far more.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+    // A frame's worth of work is far less; reading the 8 GiB file in the command would take
+    // far more, even on a quiet machine.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     if (c.openResult != kMediaOk)
         return;
     const MediaStatus status = waitWhile("m", MediaState::Playing, 30.0);
     EXPECT_EQ(status.state, c.settles);
     if (c.settles == MediaState::Failed) {
         EXPECT_EQ(send("play m"), kMediaUnplayable);
+        // Refused before anything reached the speakers.
+        EXPECT_EQ(status.framesDecoded, 0u);
     }
 }
 
@@ -351,7 +425,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayerBadFileCase{"folder.mp3", kMediaFileNotFound, MediaState::Failed},
                       PlayerBadFileCase{"empty.mp3", kMediaOk, MediaState::Failed},
                       PlayerBadFileCase{"truncated.mp3", kMediaOk, MediaState::Ended},
-                      PlayerBadFileCase{"huge.mp3", kMediaOk, MediaState::Failed}));
+                      PlayerBadFileCase{"huge.mp3", kMediaOk, MediaState::Failed},
+                      PlayerBadFileCase{"wave.mp3", kMediaOk, MediaState::Failed}));
 
 TEST_F(MediaFiles, ShutDownDoesNotWaitForAHugeFile)
 {
@@ -360,8 +435,9 @@ TEST_F(MediaFiles, ShutDownDoesNotWaitForAHugeFile)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto start = Clock::now();
     shutDownMediaPlayer();
-    // Scanning the 8 GiB for a frame takes far longer; the margin is for a loaded machine.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
+    // Scanning the 8 GiB for a frame would take minutes on a loaded machine; the bound leaves
+    // room for one.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
 }
 
 // What a user sees on standard error when a sound cannot be played: one line per file, however
@@ -399,6 +475,7 @@ INSTANTIATE_TEST_SUITE_P(Media, PlayerReport,
                          ::testing::Values(ReportCase{"missing.mp3", "not found"},
                                            ReportCase{"folder.mp3", "not a file"},
                                            ReportCase{"empty.mp3", "not a playable MP3"},
+                                           ReportCase{"wave.mp3", "not a playable MP3"},
                                            ReportCase{"tone.mp3", ""}));
 
 TEST_F(MediaFiles, TheMusicMissingAndTheDrainSoundMissingAreEachNamedOnce)

@@ -1,74 +1,57 @@
 #include "audio_cues.h"
 
-#include <strings.h>
+#include <algorithm>
 
 #include "platform/media_command.h"
-
 
 void AudioCueRecorder::reset()
 {
     clockMs_ = 0;
-    aliases_.clear();
+    rule_.reset();
+    std::fill(std::begin(playingCue_), std::end(playingCue_), kNotPlaying);
     cues_.clear();
 }
 
-AudioCueRecorder::Alias* AudioCueRecorder::find(const std::string& name)
+void AudioCueRecorder::halt(int slot)
 {
-    // Alias names are case-blind, as the player's are.
-    for (Alias& alias : aliases_)
-        if (strcasecmp(alias.name.c_str(), name.c_str()) == 0)
-            return &alias;
-    return nullptr;
-}
-
-void AudioCueRecorder::halt(Alias& alias)
-{
-    if (!alias.playing)
+    if (playingCue_[slot] == kNotPlaying)
         return;
-    cues_[alias.cue].endMs = clockMs_;
-    alias.playing = false;
+    cues_[playingCue_[slot]].endMs = clockMs_;
+    playingCue_[slot] = kNotPlaying;
 }
 
 int AudioCueRecorder::command(const char* text)
 {
-    // The player's own parser: the same words, quotes and aliases are understood.
+    // The player's own parser and rule: the same words, quotes and aliases are understood.
     MediaCommand parsed;
     if (!parseMediaCommand(text, parsed))
         return 1;
-    const std::string name = parsed.alias;
-    Alias* alias = find(name);
-    if (parsed.verb == MediaVerb::Open) {
-        const std::string file = parsed.file;
-        if (alias != nullptr && alias->file == file)
-            return 0;
-        if (alias == nullptr) {
-            aliases_.push_back({name, file});
-            return 0;
-        }
-        halt(*alias);
-        *alias = {name, file};
+    // Files are looked for later, in the music folder: every file counts as there.
+    const MediaDecision decision = rule_.take(parsed, nullptr);
+    switch (decision.step) {
+    case MediaStep::Reopen:
+    case MediaStep::Stop:
+    case MediaStep::Close:
+        halt(decision.slot);
+        return 0;
+    case MediaStep::CloseAll:
+        for (int slot = 0; slot < MediaRule::kSlots; ++slot)
+            halt(slot);
+        return 0;
+    case MediaStep::Play:
+        halt(decision.slot);
+        playingCue_[decision.slot] = cues_.size();
+        cues_.push_back({rule_.fileOf(decision.slot), clockMs_, UINT32_MAX});
+        return 0;
+    case MediaStep::UnknownAlias:
+    case MediaStep::NoFreeAlias:
+    case MediaStep::Missing:
+        return 1;
+    case MediaStep::Open:
+    case MediaStep::Nothing:
         return 0;
     }
-    if (alias == nullptr)
-        return 1;
-    switch (parsed.verb) {
-    case MediaVerb::Play:
-        if (!alias->playing) {
-            alias->playing = true;
-            alias->cue = cues_.size();
-            cues_.push_back({alias->file, clockMs_, UINT32_MAX});
-        }
-        return 0;
-    case MediaVerb::Stop:
-        halt(*alias);
-        return 0;
-    case MediaVerb::Close:
-        halt(*alias);
-        aliases_.erase(aliases_.begin() + (alias - aliases_.data()));
-        return 0;
-    default:
-        return 1;
-    }
+    return 0;
 }
 
 AudioCueRecorder& captureAudioCues()

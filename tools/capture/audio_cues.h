@@ -1,14 +1,14 @@
 // What the show asks the media layer to play, and when, recorded instead of played so the
 // video can carry the same sound: the music from the start, the drain sound from its
-// first request. Follows the demo's media layer: "open" of an alias that holds the same
-// file does nothing, of an alias that holds another file closes it and opens the new one;
-// "play" of an alias that is already playing (or has played to its end) does nothing, and a
-// "play" after a "stop" starts the file again from its beginning. Words are case-blind.
+// first request. The demo's media rule decides (platform/media_rule.h): the recorder only
+// notes where each sound starts and where it is stopped or replaced.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/media_rule.h"
 
 // One stretch of a sound file on the show's time line.
 struct AudioCue {
@@ -19,6 +19,8 @@ struct AudioCue {
 
 class AudioCueRecorder {
 public:
+    AudioCueRecorder() { reset(); }
+
     // The time line position of the commands that follow.
     void setClock(uint32_t ms) { clockMs_ = ms; }
     void reset();
@@ -29,17 +31,13 @@ public:
     const std::vector<AudioCue>& cues() const { return cues_; }
 
 private:
-    struct Alias {
-        std::string name;
-        std::string file;
-        bool playing = false;
-        size_t cue = 0;             // cues_ index while playing
-    };
-    Alias* find(const std::string& name);
-    void halt(Alias& alias);
+    void halt(int slot);
+
+    static constexpr size_t kNotPlaying = SIZE_MAX;
 
     uint32_t clockMs_ = 0;
-    std::vector<Alias> aliases_;
+    MediaRule rule_;
+    size_t playingCue_[MediaRule::kSlots];  // cues_ index of each alias's sound, or kNotPlaying
     std::vector<AudioCue> cues_;
 };
 

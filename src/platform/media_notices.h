@@ -1,0 +1,22 @@
+// Why a sound is not heard, said once on standard error; the show goes on without it.
+#pragma once
+
+#include "platform/media_command.h"
+
+// Why `path` cannot be played from disk ("not found", "not a file", "permission denied", or the
+// system's own words), or null when it is a regular file that opens for reading. Pipes and
+// devices are refused: reading one could block for ever.
+const char* mediaFileProblem(const char* path);
+
+class MediaNotices {
+public:
+    // "kabrino: FILE: WHY, the show runs without it", once per file; an empty file name
+    // stands for the sound device: "kabrino: WHY, the show runs silent", once.
+    void tell(const char* file, const char* why);
+    void reset() { count_ = 0; }
+
+private:
+    static constexpr int kRemembered = 8;
+    char told_[kRemembered][kMediaNameSize] = {};
+    int count_ = 0;
+};
