@@ -7,6 +7,7 @@ namespace {
 
 constexpr int32_t kFixedOne = 65536;
 constexpr int32_t kStepPerMs = 8192;  // 0.125 column a millisecond in 16.16
+constexpr int32_t kLongestMoveMs = 100000;  // 12,500 columns: far inside 16.16's range
 
 // A character without a glyph counts as an empty glyph of width 0.
 int32_t glyphWidth(char ch)
@@ -123,13 +124,19 @@ ScrollEvents updateScroller(ScrollerState& scroller, float* heights, int32_t dtM
         c = c + stampGlyph(heights, c, ch) + 1;
     }
 
+    // A frame of minutes (a suspended machine, a debugger) moves the text in pieces, so its
+    // 16.16 column cannot overflow; any frame the show normally sees is one piece.
     ScrollEvents events;
-    scroller.scrollPause -= dtMs;
-    if (scroller.scrollPause > 0)
-        return events;
-    scroller.scrollPause = 0;  // what is left of dtMs after the pause is not kept: the text moves by all of it
-
-    scroller.scrollX -= dtMs * kStepPerMs;
-    events.ended = !dropCharacters(scroller);
+    int32_t left = dtMs;
+    do {
+        const int32_t piece = left < kLongestMoveMs ? left : kLongestMoveMs;
+        left -= piece;
+        scroller.scrollPause -= piece;
+        if (scroller.scrollPause > 0)
+            continue;
+        scroller.scrollPause = 0;  // what is left of the piece after the pause is not kept: the text moves by all of it
+        scroller.scrollX -= piece * kStepPerMs;
+        events.ended = !dropCharacters(scroller);
+    } while (left > 0 && !events.ended);
     return events;
 }

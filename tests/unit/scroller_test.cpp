@@ -320,6 +320,29 @@ TEST_F(ScrollerTest, OneLongFrameDropsSeveralCharactersAndAppliesEveryCode)
     EXPECT_EQ(show.scroller.scrollX, x);
 }
 
+// A frame of minutes: the machine was suspended, or the demo stopped in a debugger.
+TEST_F(ScrollerTest, AFrameOfMinutesMovesTheTextByAllOfThem)
+{
+    // The built-in text reaches its end code about 233 s in: five minutes at once end the show.
+    stepScroller(300000);
+    EXPECT_TRUE(show.showEnded);
+
+    // Without codes on the way, one long frame lands where the same time in two frames does.
+    std::string letters;
+    for (int i = 0; i < 4000; ++i)
+        letters += static_cast<char>('A' + i % 26);
+    useText(letters + kBlank);
+    stepScroller(270000);
+    const int32_t x = show.scroller.scrollX;
+    const size_t cursor = cursorIndex();
+    useText(letters + kBlank);
+    stepScroller(135000);
+    stepScroller(135000);
+    EXPECT_EQ(show.scroller.scrollX, x);
+    EXPECT_EQ(cursorIndex(), cursor);
+    EXPECT_GT(cursor, 1000u);
+}
+
 TEST_F(ScrollerTest, EndCodeEndsTheShowAndStopsTheDropLoopAtOnce)
 {
     useText("A #x# B #b1# C" + kBlank);
