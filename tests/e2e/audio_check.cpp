@@ -9,8 +9,9 @@
 //       has sound is a gap: more than 20 ms fails, unless --real-time (a recording of a
 //       live sound server), where gaps are only listed.
 //   audio_check drain SONG.mp3 DRAIN.mp3 RECORDING [--within S] [--seconds N] [--after S]
+//                     [--drain-at S]
 //       The song as above (always --real-time), then the drain sound: it starts exactly once,
-//       at the show's 143 s after the song's start (gaps before it taken off; -2 s to +4 s),
+//       at the show's 143 s (or S) after the song's start (-2 s to +4 s),
 //       the song is heard until then, and the drain sound is followed from its own start
 //       for S seconds (default 8) with no restart.
 //   audio_check silent RECORDING
@@ -31,7 +32,6 @@ namespace {
 constexpr double kMinCorrelation = 0.999;
 constexpr double kMaxLevelDb = 0.1;
 constexpr double kMaxSilentMs = 20;
-constexpr double kDrainAt = 143;
 constexpr double kDrainEarly = 2;
 constexpr double kDrainLate = 4;
 // Long enough to be unique in a show's recording, short enough to fit between restarts.
@@ -45,6 +45,7 @@ struct Options {
     double within = -1;
     double seconds = 10;
     double after = 8;
+    double drainAt = 143;  // the show's time when the bath starts to drain
     bool realTime = false;
 };
 
@@ -71,6 +72,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: audio_check song SONG.mp3 RECORDING [--within S] [--seconds N] [--real-time]\n"
                  "       audio_check drain SONG.mp3 DRAIN.mp3 RECORDING [--within S] [--seconds N] [--after S]\n"
+                 "                         [--drain-at S]\n"
                  "       audio_check silent RECORDING\n");
     return 2;
 }
@@ -116,8 +118,8 @@ void reportFollow(const char* prefix, const Sound& ref, const Follow& f)
     figure((p + "level_db").c_str(), f.levelDb());
     figure((p + "gaps").c_str(), static_cast<double>(f.gaps.size()), 0);
     for (const Gap& gap : f.gaps)
-        std::printf("%sgap at_s %.3f ms %.1f\n", prefix, ref.seconds(gap.frame - f.recordingStart),
-                    ms(ref, gap.frames));
+        std::printf("%sgap at_s %.3f ms %.1f %s\n", prefix, ref.seconds(gap.frame - f.recordingStart),
+                    ms(ref, gap.frames), gap.silent ? "silent" : "garbled");
     figure((p + "gaps_total_ms").c_str(), ms(ref, f.gapFrames()), 1);
     figure((p + "longest_gap_ms").c_str(), ms(ref, f.longestGap()), 1);
     figure((p + "jumps").c_str(), static_cast<double>(f.jumps.size()), 0);
@@ -231,23 +233,28 @@ int drainMode(const Options& options)
     }
     const size_t drainStart = starts.front().frame - std::min(starts.front().frame, drainFirst);
     // The song up to the drain: heard all along, its gaps pushing the drain later.
-    const Follow before = follow(recording, start, song, 0, song.frames());
+    const Follow before = follow(recording, start, song, 0, song.frames(), drainStart);
     const size_t until = std::min(before.recordingEnd, drainStart);
     figure("song_heard_until_s", recording.seconds(until - start));
     figure("song_gaps_before_drain", static_cast<double>(before.gaps.size()), 0);
-    size_t gapFrames = 0;
     for (const Gap& gap : before.gaps)
-        if (gap.frame < drainStart)
-            gapFrames += gap.frames;
-    figure("song_gaps_before_drain_ms", ms(song, gapFrames), 1);
+        std::printf("song_gap_before_drain at_s %.3f ms %.1f %s\n", song.seconds(gap.frame - start),
+                    ms(song, gap.frames), gap.silent ? "silent" : "garbled");
+    figure("song_gaps_before_drain_ms", ms(song, before.gapFrames()), 1);
+    figure("song_jumps_before_drain", static_cast<double>(before.jumps.size()), 0);
+    figure("song_restarts_before_drain", before.restarts(), 0);
+    if (before.restarts() > 0)
+        fail("the song started over before the drain");
+    // The recording runs on the wall clock, as the show does: gaps delay the song, not the
+    // moment the drain sound is asked for.
     const double at = recording.seconds(drainStart - start);
-    const double atLessGaps = at - song.seconds(gapFrames);
+    figure("song_position_at_drain_s", song.seconds(before.referenceEnd));
     figure("drain_start_s", at);
-    figure("drain_start_less_gaps_s", atLessGaps);
-    figure("drain_start_minus_143_s", atLessGaps - kDrainAt);
+    figure("drain_start_late_s", at - options.drainAt);
     figure("switch_silence_ms", ms(song, drainStart - until), 1);
-    if (atLessGaps < kDrainAt - kDrainEarly || atLessGaps > kDrainAt + kDrainLate)
-        fail("the drain sound starts at " + std::to_string(atLessGaps) + " s, not at about 143 s");
+    if (at < options.drainAt - kDrainEarly || at > options.drainAt + kDrainLate)
+        fail("the drain sound starts at " + std::to_string(at) + " s, not at about " +
+             std::to_string(options.drainAt) + " s");
     if (recording.seconds(drainStart - until) > 2)
         fail("the song stops " + std::to_string(recording.seconds(drainStart - until)) + " s before the drain");
 
@@ -295,6 +302,8 @@ int main(int argc, char** argv)
             options.seconds = std::atof(argv[++i]);
         else if (arg == "--after" && hasValue)
             options.after = std::atof(argv[++i]);
+        else if (arg == "--drain-at" && hasValue)
+            options.drainAt = std::atof(argv[++i]);
         else if (arg == "--real-time")
             options.realTime = true;
         else if (arg.rfind("--", 0) == 0)

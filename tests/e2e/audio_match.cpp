@@ -20,6 +20,9 @@ constexpr double kBlockMatch = 0.98;
 constexpr size_t kMinGapMs = 5;
 // The resolution with which a jump is placed.
 constexpr size_t kStep = 16;
+// Sound that is not the reference, skipped in these steps up to this much before giving up.
+constexpr size_t kGarbleStep = 128;
+constexpr size_t kMaxGarbled = 44100;
 // How far from the expected place the reference is looked for after a mismatch.
 constexpr size_t kSearchMs = 500;
 // More jumps than this, and the recording is not following the reference at all.
@@ -350,9 +353,17 @@ int Follow::restarts() const
     return count;
 }
 
-Follow follow(const Sound& recording, size_t recordingStart, const Sound& ref, size_t referenceStart,
-              size_t frames)
+Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_t referenceStart,
+              size_t frames, size_t recordingEnd)
 {
+    // The part of the recording to follow, as a recording of its own.
+    Sound recording;
+    recording.rate = whole.rate;
+    recording.channels = whole.channels;
+    const size_t end = std::min(whole.frames(), recordingEnd);
+    recording.samples.assign(whole.samples.begin(),
+                             whole.samples.begin() + static_cast<long>(end * static_cast<size_t>(whole.channels)));
+
     Follow result;
     result.recordingStart = recordingStart;
     result.referenceStart = referenceStart;
@@ -386,7 +397,7 @@ Follow follow(const Sound& recording, size_t recordingStart, const Sound& ref, s
         if (quiet < kBlock) {
             take(quiet);
             const size_t run = silentRun(recording, rp);
-            result.gaps.push_back(Gap{rp, run});
+            result.gaps.push_back(Gap{rp, run, true});
             rp += run;
         } else {
             // Up to where the recording leaves the reference.
@@ -395,14 +406,13 @@ Follow follow(const Sound& recording, size_t recordingStart, const Sound& ref, s
                 k += kStep;
             take(k);
         }
+        // Placed again: right here, or past a garbled stretch (sound that is not the
+        // reference: a stream dropping or repeating a piece).
         size_t expected = fp;
         size_t found = 0;
+        size_t skip = 0;
         bool placed = false;
-        // The place where the recording leaves the reference is known to a step; past it, the
-        // probe holds only what comes after.
-        for (size_t skip = 0; skip <= kStep && !placed; skip += kStep) {
-            if (rp + skip + 2 * kBlock > recording.frames())
-                break;
+        while (!placed && skip <= kMaxGarbled && rp + skip + 2 * kBlock <= recording.frames()) {
             placed = findNear(recording, rp + skip, ref, expected + skip, found);
             if (!placed) {
                 // Nowhere near: it may have started over.
@@ -413,15 +423,20 @@ Follow follow(const Sound& recording, size_t recordingStart, const Sound& ref, s
                 if (placed)
                     found = starts.front().frame;
             }
-            if (placed) {
-                rp += skip;
-                expected += skip;
-            }
+            // Where it holds for a whole block: the probe may still start inside the stretch.
+            placed = placed && found + kBlock <= ref.frames() &&
+                     sameSound(recording, rp + skip, ref, found, kBlock);
+            if (!placed)
+                skip += skip < kStep ? kStep : kGarbleStep;
         }
         if (!placed) {
-            result.lost = rp + 2 * kBlock + kStep <= recording.frames();
+            result.lost = rp + kMaxGarbled + 2 * kBlock <= recording.frames();
             break;
         }
+        if (skip > kStep)
+            result.gaps.push_back(Gap{rp, skip, false});
+        rp += skip;
+        expected += skip;
         if (found + 8 < expected || found > expected + 8) {
             const bool restart = found < expected && found < referenceStart + ref.frameAt(kSearchMs / 1000.0);
             result.jumps.push_back(Jump{rp, static_cast<long long>(found) - static_cast<long long>(expected), restart});
@@ -433,11 +448,6 @@ Follow follow(const Sound& recording, size_t recordingStart, const Sound& ref, s
         fp = found;
         if (fp + kBlock > refLimit)
             break;
-        // The found place must hold for a whole block, or this is no match at all.
-        if (!sameSound(recording, rp, ref, fp, kBlock)) {
-            result.lost = true;
-            break;
-        }
         take(kBlock);
     }
     // The last part block.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,11 @@ struct Match {
 std::vector<Match> findAll(const Sound& recording, size_t from, size_t to, const Sound& ref,
                            size_t probeFrom, size_t probeFrames, double threshold);
 
+// Where the recording does not hold the reference: silent (a dropout) or garbled.
 struct Gap {
-    size_t frame = 0;   // in the recording
-    size_t frames = 0;  // silent frames where the reference has sound
+    size_t frame = 0;  // in the recording
+    size_t frames = 0;
+    bool silent = true;
 };
 
 struct Jump {
@@ -78,6 +81,8 @@ struct Follow {
 // Walks the recording from recordingStart against the reference from referenceStart, for up
 // to `frames` frames of the reference (or until either ends). Silent runs in the recording
 // where the reference has sound are gaps; after one, and after any mismatch, the reference
-// position is found again nearby (a jump if it is not where the gap leaves it).
+// position is found again nearby (a jump if it is not where the gap leaves it), skipping up to
+// a second of garbled recording (also a gap).
+// Stops at recordingEnd too, when given.
 Follow follow(const Sound& recording, size_t recordingStart, const Sound& ref, size_t referenceStart,
-              size_t frames);
+              size_t frames, size_t recordingEnd = SIZE_MAX);
