@@ -5,9 +5,11 @@
 //   audio_check song SONG.mp3 RECORDING [--within S] [--seconds N] [--real-time]
 //       The song from its start: found within the first S seconds of the recording (a
 //       sample-exact recording: within one device buffer), then its first N seconds
-//       followed: correlation >= 0.999, level within 0.1 dB. A silent run where the song
-//       has sound is a gap: more than 20 ms fails, unless --real-time (a recording of a
-//       live sound server), where gaps are only listed.
+//       followed: correlation >= 0.999, level within 0.1 dB (over what it holds of the song),
+//       never started over. Where it does not hold the song there is a gap (silent, or
+//       garbled); where it goes on elsewhere in the song, a jump. A gap over 20 ms or any jump
+//       fails, unless --real-time (a recording of a live sound server), where they are listed
+//       and only gaps over a tenth of the time fail.
 //   audio_check drain SONG.mp3 DRAIN.mp3 RECORDING [--within S] [--seconds N] [--after S]
 //                     [--drain-at S]
 //       The song as above (always --real-time), then the drain sound: it starts exactly once,

@@ -371,12 +371,24 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
     const size_t refLimit = std::min(ref.frames(), referenceStart + frames);
     size_t rp = recordingStart;
     size_t fp = referenceStart;
+    // A block's figures count once the blocks on both sides of it held too: the edges of a
+    // gap or a jump, partly garbled, stay out of the correlation and the level.
+    Sums pending;
+    size_t pendingFrames = 0;
     const auto take = [&](size_t n) {
         const Sums s = sums(recording, rp, ref, fp, n);
-        result.dot += s.dot;
-        result.recordingEnergy += s.a;
-        result.referenceEnergy += s.b;
-        result.comparedFrames += n;
+        result.dot += pending.dot;
+        result.recordingEnergy += pending.a;
+        result.referenceEnergy += pending.b;
+        result.comparedFrames += pendingFrames;
+        pending = s;
+        pendingFrames = n;
+        rp += n;
+        fp += n;
+    };
+    const auto edge = [&](size_t n) {
+        pending = Sums{};
+        pendingFrames = 0;
         rp += n;
         fp += n;
     };
@@ -395,7 +407,7 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
             }
         }
         if (quiet < kBlock) {
-            take(quiet);
+            edge(quiet);
             const size_t run = silentRun(recording, rp);
             result.gaps.push_back(Gap{rp, run, true});
             rp += run;
@@ -404,7 +416,7 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
             size_t k = 0;
             while (k + kStep <= kBlock && sameSound(recording, rp + k, ref, fp + k, kStep))
                 k += kStep;
-            take(k);
+            edge(k);
         }
         // Placed again: right here, or past a garbled stretch (sound that is not the
         // reference: a stream dropping or repeating a piece).
@@ -448,13 +460,14 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
         fp = found;
         if (fp + kBlock > refLimit)
             break;
-        take(kBlock);
+        edge(kBlock);
     }
     // The last part block.
     const size_t rest = refLimit > fp ? refLimit - fp : 0;
     if (!result.lost && rest > 0 && rest < kBlock && rp + rest <= recording.frames() &&
         sameSound(recording, rp, ref, fp, rest))
         take(rest);
+    take(0);
     result.recordingEnd = rp;
     result.referenceEnd = fp;
     return result;

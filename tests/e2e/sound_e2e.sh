@@ -196,14 +196,19 @@ disk_wav_song)
     expect_notices 1 "rubberduckie.mp3: not a playable MP3"
     ;;
 song)
-    expect_notices 0
+    # The figures first, so the log has them whatever the verdict.
     "$audio_check" song "$music/rubberduckie.mp3" "$work_dir/recording.raw" --within 60 --seconds 12 \
-        --real-time || fail "the song was not played as it is"
+        --real-time
+    heard=$?
+    expect_notices 0
+    [ "$heard" -eq 0 ] || fail "the song was not played as it is"
     ;;
 drain)
-    expect_notices 0
     "$audio_check" drain "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/recording.raw" \
-        --within 60 --seconds 20 --after 8 || fail "the song and the drain sound were not played as they are"
+        --within 60 --seconds 20 --after 8
+    heard=$?
+    expect_notices 0
+    [ "$heard" -eq 0 ] || fail "the song and the drain sound were not played as they are"
     ;;
 esac
 echo "test_s $((SECONDS - started))"
