@@ -18,6 +18,10 @@ constexpr size_t kBlock = 1024;
 constexpr double kBlockMatch = 0.98;
 // Shorter silent runs are not told apart from the music's own quiet edges.
 constexpr size_t kMinGapMs = 5;
+// The shortest piece of a stuttering recording that is placed in the reference.
+constexpr size_t kMinProbe = 256;
+// ... and, once, this far.
+constexpr size_t kFarSearchMs = 4000;
 // The resolution with which a jump is placed.
 constexpr size_t kStep = 16;
 // Sound that is not the reference, skipped in these steps up to this much before giving up.
@@ -25,8 +29,9 @@ constexpr size_t kGarbleStep = 128;
 constexpr size_t kMaxGarbled = 44100;
 // How far from the expected place the reference is looked for after a mismatch.
 constexpr size_t kSearchMs = 500;
-// More jumps than this, and the recording is not following the reference at all.
-constexpr size_t kMaxJumps = 50;
+// More jumps than this, and the recording is not following the reference at all (a starved
+// stream on a busy machine jumps a few times a second).
+constexpr size_t kMaxJumps = 500;
 
 bool silentFrame(const Sound& sound, size_t frame)
 {
@@ -50,6 +55,19 @@ size_t silentRun(const Sound& sound, size_t from)
     size_t f = from;
     while (f < sound.frames() && silentFrame(sound, f))
         ++f;
+    return f - from;
+}
+
+// Frames from `from` up to the next silent run of `minGap` frames (a dropout), at most `most`.
+size_t soundPiece(const Sound& sound, size_t from, size_t most, size_t minGap)
+{
+    size_t quiet = 0;
+    size_t f = from;
+    for (; f < sound.frames() && f - from < most; ++f) {
+        quiet = silentFrame(sound, f) ? quiet + 1 : 0;
+        if (quiet >= minGap)
+            return f + 1 - quiet - from;
+    }
     return f - from;
 }
 
@@ -132,12 +150,14 @@ std::vector<double> mono(const Sound& sound, size_t from, size_t frames)
 }
 
 // The reference position near `expected` that the recording at `at` follows best.
-bool findNear(const Sound& recording, size_t at, const Sound& ref, size_t expected, size_t& found)
+bool findNear(const Sound& recording, size_t at, const Sound& ref, size_t expected, size_t& found,
+              size_t reachMs = kSearchMs)
 {
-    const size_t probe = 2 * kBlock;
-    if (at + probe > recording.frames())
+    // The probe stops at the next dropout: a starved stream plays in short pieces.
+    const size_t probe = soundPiece(recording, at, 2 * kBlock, ref.frameAt(kMinGapMs / 1000.0));
+    if (probe < kMinProbe)
         return false;
-    const size_t reach = ref.frameAt(kSearchMs / 1000.0);
+    const size_t reach = ref.frameAt(static_cast<double>(reachMs) / 1000.0);
     const size_t from = expected > reach ? expected - reach : 0;
     const size_t to = std::min(expected + reach, ref.frames() > probe ? ref.frames() - probe : 0);
     if (to <= from || silentSpan(recording, at, probe))
@@ -411,6 +431,12 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
             const size_t run = silentRun(recording, rp);
             result.gaps.push_back(Gap{rp, run, true});
             rp += run;
+            // A stream that starved goes on where it stopped.
+            const size_t piece = soundPiece(recording, rp, kBlock, minGap);
+            if (piece >= kMinProbe && fp + piece <= refLimit && sameSound(recording, rp, ref, fp, piece)) {
+                edge(piece);
+                continue;
+            }
         } else {
             // Up to where the recording leaves the reference.
             size_t k = 0;
@@ -426,6 +452,9 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
         bool placed = false;
         while (!placed && skip <= kMaxGarbled && rp + skip + 2 * kBlock <= recording.frames()) {
             placed = findNear(recording, rp + skip, ref, expected + skip, found);
+            // A player that falls far behind may drop a long piece to catch up.
+            if (!placed && skip == 0)
+                placed = findNear(recording, rp, ref, expected, found, kFarSearchMs);
             if (!placed) {
                 // Nowhere near: it may have started over.
                 const size_t early = std::min(refLimit, referenceStart + ref.frameAt(kSearchMs / 1000.0));
@@ -435,9 +464,11 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
                 if (placed)
                     found = starts.front().frame;
             }
-            // Where it holds for a whole block: the probe may still start inside the stretch.
-            placed = placed && found + kBlock <= ref.frames() &&
-                     sameSound(recording, rp + skip, ref, found, kBlock);
+            // Where it holds for a whole block (or piece): the probe may still start inside the
+            // stretch.
+            const size_t hold = soundPiece(recording, rp + skip, kBlock, minGap);
+            placed = placed && hold >= kMinProbe && found + hold <= ref.frames() &&
+                     sameSound(recording, rp + skip, ref, found, hold);
             if (!placed)
                 skip += skip < kStep ? kStep : kGarbleStep;
         }

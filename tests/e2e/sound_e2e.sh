@@ -32,6 +32,9 @@ cleanup() {
     end_pid "$demo_pid"
     stop_pulse
     end_pid "$xvfb_pid"
+    # To listen to it: KABRINO_SOUND_KEEP=DIR keeps the recording (raw S16LE stereo 44100 Hz).
+    [ -n "${KABRINO_SOUND_KEEP:-}" ] && [ -f "$work_dir/recording.raw" ] &&
+        cp "$work_dir/recording.raw" "$KABRINO_SOUND_KEEP/$(basename "$kabrino")_$case_name.raw"
     rm -rf "$work_dir"
 }
 trap cleanup EXIT

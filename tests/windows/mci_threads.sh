@@ -12,7 +12,14 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/pulse_server.sh"
 started=$SECONDS
 work_dir="$(mktemp -d /tmp/kabrino_mci.XXXXXX)"
-trap 'stop_pulse; rm -rf "$work_dir"' EXIT
+cleanup() {
+    stop_pulse
+    # KABRINO_SOUND_KEEP=DIR keeps the recording (raw S16LE stereo 44100 Hz).
+    [ -n "${KABRINO_SOUND_KEEP:-}" ] && [ -f "$work_dir/recording.raw" ] &&
+        cp "$work_dir/recording.raw" "$KABRINO_SOUND_KEEP/mci_threads.raw"
+    rm -rf "$work_dir"
+}
+trap cleanup EXIT
 
 fail() {
     echo "FAIL (mci_threads): $*" >&2
