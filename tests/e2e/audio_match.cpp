@@ -22,6 +22,8 @@ constexpr size_t kMinGapMs = 5;
 constexpr size_t kMinProbe = 256;
 // ... and, once, this far.
 constexpr size_t kFarSearchMs = 4000;
+// A jump back to within this much of the beginning is a start from the beginning.
+constexpr size_t kRestartMs = 20;
 // The resolution with which a jump is placed.
 constexpr size_t kStep = 16;
 // Sound that is not the reference, skipped in these steps up to this much before giving up.
@@ -481,7 +483,10 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
         rp += skip;
         expected += skip;
         if (found + 8 < expected || found > expected + 8) {
-            const bool restart = found < expected && found < referenceStart + ref.frameAt(kSearchMs / 1000.0);
+            // Back to the very beginning, from further on: started over (a stream repeating a
+            // few milliseconds as it catches up is not).
+            const size_t beginning = ref.frameAt(kRestartMs / 1000.0);
+            const bool restart = found < referenceStart + beginning && expected > found + beginning;
             result.jumps.push_back(Jump{rp, static_cast<long long>(found) - static_cast<long long>(expected), restart});
             if (result.jumps.size() > kMaxJumps) {
                 result.lost = true;
