@@ -232,8 +232,14 @@ int drainMode(const Options& options)
     }
     const size_t drainStart = starts.front();
     // The song up to the drain: heard all along, its gaps pushing the drain later.
-    const Follow before = follow(recording, start, song, 0, song.frames(), drainStart);
-    const size_t until = std::min(before.recordingEnd, drainStart);
+    Follow before = follow(recording, start, song, 0, song.frames(), drainStart);
+    size_t until = std::min(before.recordingEnd, drainStart);
+    // Silence that runs into the drain sound is the change-over, not a gap in the song.
+    if (!before.gaps.empty() && before.gaps.back().silent &&
+        before.gaps.back().frame + before.gaps.back().frames + song.frameAt(0.05) >= drainStart) {
+        until = before.gaps.back().frame;
+        before.gaps.pop_back();
+    }
     figure("song_heard_until_s", recording.seconds(until - start));
     figure("song_gaps_before_drain", static_cast<double>(before.gaps.size()), 0);
     for (const Gap& gap : before.gaps)

@@ -457,8 +457,9 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
             // A player that falls far behind may drop a long piece to catch up.
             if (!placed && skip == 0)
                 placed = findNear(recording, rp, ref, expected, found, kFarSearchMs);
-            if (!placed) {
-                // Nowhere near: it may have started over.
+            // Nowhere near: it may have started over (the beginning is beyond the near search).
+            const bool beginningFar = expected + skip > referenceStart + ref.frameAt(kSearchMs / 1000.0);
+            if (!placed && skip <= kStep && beginningFar) {
                 const size_t early = std::min(refLimit, referenceStart + ref.frameAt(kSearchMs / 1000.0));
                 const std::vector<Match> starts =
                     findAll(ref, referenceStart, early + 2 * kBlock, recording, rp + skip, 2 * kBlock, kBlockMatch);
@@ -471,8 +472,9 @@ Follow follow(const Sound& whole, size_t recordingStart, const Sound& ref, size_
             const size_t hold = soundPiece(recording, rp + skip, kBlock, minGap);
             placed = placed && hold >= kMinProbe && found + hold <= ref.frames() &&
                      sameSound(recording, rp + skip, ref, found, hold);
+            // Steps that grow with the stretch: a long one is placed to an eighth of its length.
             if (!placed)
-                skip += skip < kStep ? kStep : kGarbleStep;
+                skip += skip < kStep ? kStep : std::max(kGarbleStep, skip / 8);
         }
         if (!placed) {
             result.lost = rp + kMaxGarbled + 2 * kBlock <= recording.frames();
