@@ -12,6 +12,10 @@ packages=(
   ffmpeg xvfb xdotool x11-utils xauth xfonts-base
   libgl1-mesa-dri libegl-mesa0
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
+  # The tests that hear the show: a PulseAudio server with a null sink and parec on its
+  # monitor, and GStreamer's decoders that Wine's MCI plays MP3 through (not pulled in
+  # without recommends).
+  pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# What the demo plays, heard: sound_e2e.sh KABRINO XHELPER AUDIO_CHECK MUSIC_DIR CASE
+# The real program on its own Xvfb, answered No, with its sound recorded and checked against
+# the show's MP3s by audio_check (one figure a line in the log).
+#   disk_*   SDL's disk driver: exactly the samples the player queued, from its first one
+#            (not paced in real time, so no timing is judged).
+#   drain    PulseAudio with a null sink, recorded live with parec, the whole way to the drain.
+# A KABRINO ending in .exe is the Windows build under 64-bit Wine, on the display and in the
+# prefix of the session in $KABRINO_WINE_SESSION (tests/windows/wine_session.sh), playing
+# through Wine's MCI into the same kind of PulseAudio server:
+#   song     the song's first seconds; drain as above.
+set -uo pipefail
+kabrino="$1"
+xhelper="$2"
+audio_check="$3"
+music="$4"
+case_name="$5"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/pulse_server.sh"
+
+wine=""
+case "$kabrino" in
+*.exe) wine=/usr/lib/wine/wine64 ;;
+esac
+started=$SECONDS
+xvfb_pid=""
+demo_pid=""
+work_dir="$(mktemp -d /tmp/kabrino_sound.XXXXXX)"
+
+cleanup() {
+    # Only what this script started, by process id.
+    end_pid "$demo_pid"
+    stop_pulse
+    end_pid "$xvfb_pid"
+    # To listen to it: KABRINO_SOUND_KEEP=DIR keeps the recording (raw S16LE stereo 44100 Hz).
+    [ -n "${KABRINO_SOUND_KEEP:-}" ] && [ -f "$work_dir/recording.raw" ] &&
+        cp "$work_dir/recording.raw" "$KABRINO_SOUND_KEEP/$(basename "$kabrino")_$case_name.raw"
+    rm -rf "$work_dir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:" >&2; grep -v "^XGetInputFocus" "$work_dir/stderr" >&2; }
+    exit 1
+}
+
+wait_for() {  # SECONDS COMMAND...
+    local tries=$(($1 * 10)) i
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+window_id() {  # the first top-level window titled exactly $1
+    xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }'
+}
+found_window() { [ -n "$(window_id "$1")" ]; }
+window_gone() { ! found_window "$1"; }
+demo_gone() { ! kill -0 "$demo_pid" 2>/dev/null; }
+display_known() { grep -q "^[0-9][0-9]*$" "$work_dir/display" 2>/dev/null; }
+
+# Keys as a user types them; Wine takes keys only through the X server's input.
+press() {  # WINDOW KEY
+    if [ -n "$wine" ]; then
+        xdotool mousemove --window "$1" 20 20
+        xdotool key "$2"
+    else
+        xdotool key --window "$1" "$2"
+    fi
+}
+
+# The notices the demo gave on standard error.
+notices() { grep "^kabrino: " "$work_dir/stderr"; }
+
+expect_notices() {  # COUNT [PATTERN]: exactly COUNT notices, the first matching PATTERN
+    local count
+    count="$(notices | wc -l)"
+    echo "notices $count"
+    [ "$count" -eq "$1" ] || fail "$count notices on standard error, expected $1"
+    [ -z "${2:-}" ] || notices | head -1 | grep -q "$2" || fail "the notice does not say '$2'"
+}
+
+# Nothing played: no recording at all (no device opened), or silence alone.
+expect_silence() {
+    if [ ! -s "$work_dir/recording.raw" ]; then
+        echo "recording_bytes 0"
+        return 0
+    fi
+    "$audio_check" silent "$work_dir/recording.raw" || fail "sound was played"
+}
+
+mkdir -p "$work_dir/run"
+case "$case_name" in
+disk_both|drain|song)
+    cp "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/run/" ;;
+disk_drain_only)
+    cp "$music/tubdrain.mp3" "$work_dir/run/" ;;
+disk_wav_song)
+    # A WAV under the song's name: the song's own first seconds, as PCM.
+    ffmpeg -v error -t 5 -i "$music/rubberduckie.mp3" -f wav "$work_dir/run/rubberduckie.mp3" ||
+        fail "ffmpeg could not make the WAV"
+    cp "$music/tubdrain.mp3" "$work_dir/run/" ;;
+disk_no_files) ;;
+*) fail "unknown case" ;;
+esac
+
+# How long the show runs before the demo is asked to end, counted from its window.
+case "$case_name" in
+disk_both) seconds=8 ;;
+disk_*) seconds=4 ;;
+song) seconds=20 ;;
+drain) seconds=$((143 + 14)) ;;
+esac
+
+if [ -n "$wine" ]; then
+    [ -f "$kabrino" ] || fail "no $kabrino: build it with bash scripts/build-windows.sh"
+    session="${KABRINO_WINE_SESSION:-}"
+    [ -f "$session/prefix" ] || fail "no Wine session in '$session' (tests/windows/wine_session.sh start)"
+    WINEPREFIX="$(cat "$session/prefix")"
+    DISPLAY=":$(cat "$session/display")"
+    export WINEPREFIX DISPLAY WINEDEBUG=-all
+else
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work_dir/display" \
+        >"$work_dir/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 10 display_known || fail "no Xvfb could be started: $(cat "$work_dir/xvfb.log")"
+    export DISPLAY=":$(cat "$work_dir/display")"
+    "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
+fi
+
+if [ "${case_name#disk_}" != "$case_name" ]; then
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work_dir/recording.raw"
+else
+    start_pulse "$work_dir/pulse" || fail "no PulseAudio server"
+    start_recording "$work_dir/recording.raw" || fail "no recording"
+    export SDL_AUDIODRIVER=pulseaudio
+fi
+
+cd "$work_dir/run"
+if [ -n "$wine" ]; then
+    "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    answer=n
+    start_seconds=60
+else
+    "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    answer=Escape
+    start_seconds=10
+fi
+demo_pid=$!
+wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
+question="$(window_id "Full Screen?")"
+press "$question" "$answer"
+# Wine may show the box a moment before it takes keys: answer again while it stays.
+for ((try = 0; try < 5; try++)); do
+    wait_for 3 window_gone "Full Screen?" && break
+    press "$question" "$answer"
+done
+wait_for 30 found_window "kabrino!" || fail "no window titled kabrino!"
+window="$(window_id "kabrino!")"
+echo "window_after_s $((SECONDS - started))"
+
+# The show runs on its own clock: wait it out, but not past its end or a hang.
+deadline=$((SECONDS + seconds))
+while [ $SECONDS -lt $deadline ]; do
+    demo_gone && fail "ended by itself after $((SECONDS - started)) s"
+    sleep 1
+done
+press "$window" Escape
+wait_for 10 demo_gone || fail "still running 10 s after Escape"
+wait "$demo_pid"
+code=$?
+demo_pid=""
+[ "$code" -eq 0 ] || fail "exit code $code"
+stop_recording
+echo "demo_ran_s $((SECONDS - started))"
+
+case "$case_name" in
+disk_both)
+    expect_notices 0
+    # From the player's first sample: the device starts only once the sound is queued.
+    "$audio_check" song "$music/rubberduckie.mp3" "$work_dir/recording.raw" --within 0 --seconds 5 ||
+        fail "the song was not played as it is"
+    ;;
+disk_no_files)
+    expect_silence
+    # Only the song has been asked for so far; the drain sound's turn comes at 143 s.
+    expect_notices 1 "rubberduckie.mp3: not found"
+    ;;
+disk_drain_only)
+    expect_silence
+    expect_notices 1 "rubberduckie.mp3: not found"
+    ;;
+disk_wav_song)
+    expect_silence
+    expect_notices 1 "rubberduckie.mp3: not a playable MP3"
+    ;;
+song)
+    # The figures first, so the log has them whatever the verdict.
+    "$audio_check" song "$music/rubberduckie.mp3" "$work_dir/recording.raw" --within 60 --seconds 12 \
+        --real-time
+    heard=$?
+    expect_notices 0
+    [ "$heard" -eq 0 ] || fail "the song was not played as it is"
+    ;;
+drain)
+    "$audio_check" drain "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/recording.raw" \
+        --within 60 --seconds 20 --after 8
+    heard=$?
+    expect_notices 0
+    [ "$heard" -eq 0 ] || fail "the song and the drain sound were not played as they are"
+    ;;
+esac
+echo "test_s $((SECONDS - started))"
+echo "PASS ($case_name)"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The Windows media layer alone under Wine: mci_threads.sh MCI_THREADS_EXE AUDIO_CHECK MUSIC_DIR
+# mci_threads.exe opens and plays the song on its main thread, then sends the drain's open and
+# play from another thread every 10 ms for two seconds; a PulseAudio server of this test's own
+# takes what Wine's MCI plays, and audio_check finds the song from its start, then the drain
+# sound from its start about 1.5 s later, once, not restarted.
+set -uo pipefail
+exe="$1"
+audio_check="$2"
+music="$3"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/../e2e/pulse_server.sh"
+started=$SECONDS
+work_dir="$(mktemp -d /tmp/kabrino_mci.XXXXXX)"
+cleanup() {
+    stop_pulse
+    # KABRINO_SOUND_KEEP=DIR keeps the recording (raw S16LE stereo 44100 Hz).
+    [ -n "${KABRINO_SOUND_KEEP:-}" ] && [ -f "$work_dir/recording.raw" ] &&
+        cp "$work_dir/recording.raw" "$KABRINO_SOUND_KEEP/mci_threads.raw"
+    rm -rf "$work_dir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL (mci_threads): $*" >&2
+    [ -f "$work_dir/stdout" ] && { echo "--- stdout:" >&2; cat "$work_dir/stdout" >&2; }
+    [ -f "$work_dir/stderr" ] && { echo "--- stderr:" >&2; cat "$work_dir/stderr" >&2; }
+    exit 1
+}
+
+[ -f "$exe" ] || fail "no $exe: build it with bash scripts/build-windows.sh"
+session="${KABRINO_WINE_SESSION:-}"
+[ -f "$session/prefix" ] || fail "no Wine session in '$session' (wine_session.sh start)"
+WINEPREFIX="$(cat "$session/prefix")"
+DISPLAY=":$(cat "$session/display")"
+export WINEPREFIX DISPLAY WINEDEBUG=-all
+
+mkdir -p "$work_dir/run"
+cp "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/run/"
+start_pulse "$work_dir/pulse" || fail "no PulseAudio server"
+start_recording "$work_dir/recording.raw" || fail "no recording"
+# About 7 s when it works; a hang costs a minute.
+(cd "$work_dir/run" && timeout 60 /usr/lib/wine/wine64 "$exe" >"$work_dir/stdout" 2>"$work_dir/stderr")
+code=$?
+stop_recording
+[ "$code" -eq 0 ] || fail "exit code $code"
+# A program that never ran (wrong architecture) says nothing.
+grep -q "^drain_play sent 200" "$work_dir/stdout" || fail "mci_threads.exe did not run through"
+cat "$work_dir/stdout"
+grep "^kabrino: " "$work_dir/stderr"
+"$audio_check" drain "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/recording.raw" \
+    --within 60 --seconds 1 --drain-at 1.5 --after 4 || fail "the drain sound did not replace the song once"
+echo "test_s $((SECONDS - started))"
+echo "PASS (mci_threads)"
