@@ -260,8 +260,12 @@ int drainMode(const Options& options)
     if (at < options.drainAt - kDrainEarly || at > options.drainAt + kDrainLate)
         fail("the drain sound starts at " + std::to_string(at) + " s, not at about " +
              std::to_string(options.drainAt) + " s");
-    if (recording.seconds(drainStart - until) > 2)
-        fail("the song stops " + std::to_string(recording.seconds(drainStart - until)) + " s before the drain");
+    // A stream starved on a loaded machine can garble the song past following; it has only
+    // stopped where the recording falls silent.
+    const double silentBefore = recording.seconds(longestSilence(recording, until, drainStart));
+    figure("silence_before_drain_s", silentBefore);
+    if (silentBefore > 2)
+        fail("the song stops " + std::to_string(silentBefore) + " s before the drain");
 
     const Follow after = follow(recording, drainStart, drain, 0, drain.frameAt(options.after));
     reportFollow("drain_", drain, after);

@@ -266,6 +266,17 @@ size_t firstSound(const Sound& sound, size_t from)
     return sound.frames();
 }
 
+size_t longestSilence(const Sound& sound, size_t from, size_t to)
+{
+    size_t longest = 0;
+    size_t run = 0;
+    for (size_t f = from; f < std::min(to, sound.frames()); ++f) {
+        run = silentFrame(sound, f) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 double correlation(const Sound& a, size_t aFrom, const Sound& b, size_t bFrom, size_t frames)
 {
     return normalised(sums(a, aFrom, b, bFrom, frames));

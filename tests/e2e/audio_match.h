@@ -30,6 +30,8 @@ bool readRaw(const std::string& path, long rate, int channels, Sound& sound, std
 
 // The first frame of `sound` at or after `from` that is not silent; frames() if none.
 size_t firstSound(const Sound& sound, size_t from);
+// The longest run of silent frames in [from, to), in frames.
+size_t longestSilence(const Sound& sound, size_t from, size_t to);
 
 // Normalised cross-correlation over all channels of `frames` frames.
 double correlation(const Sound& a, size_t aFrom, const Sound& b, size_t bFrom, size_t frames);

@@ -169,4 +169,18 @@ TEST(FindAll, FindsNothingInNoise)
     EXPECT_TRUE(findAll(recording.sound, 0, recording.sound.frames(), ref, 0, frames(0.1), 0.95).empty());
 }
 
+TEST(LongestSilence, MeasuresTheLongestQuietRunInTheStretch)
+{
+    const Sound ref = reference();
+    Recording recording(ref);
+    // Noise and sound around two silent runs; the reference's own pause (0.2 s at 2.2 s) is
+    // outside the stretch asked about.
+    recording.play(0, 1).silence(0.1).noise(0.5).silence(0.3).play(1, 3);
+    const Sound& sound = recording.sound;
+    EXPECT_EQ(longestSilence(sound, 0, frames(2)), frames(0.3));
+    EXPECT_EQ(longestSilence(sound, 0, frames(1.5)), frames(0.1));
+    EXPECT_EQ(longestSilence(sound, 0, frames(0.9)), 0u);
+    EXPECT_EQ(longestSilence(sound, frames(1.95), sound.frames() + 100), frames(0.2));
+}
+
 }  // namespace

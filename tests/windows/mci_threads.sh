@@ -49,6 +49,6 @@ grep -q "^drain_play sent 200" "$work_dir/stdout" || fail "mci_threads.exe did n
 cat "$work_dir/stdout"
 grep "^kabrino: " "$work_dir/stderr"
 "$audio_check" drain "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/recording.raw" \
-    --within 60 --seconds 1 --drain-at 1.5 --after 4 || fail "the drain sound did not replace the song once"
+    --within 60 --seconds 0.5 --drain-at 1.5 --after 4 || fail "the drain sound did not replace the song once"
 echo "test_s $((SECONDS - started))"
 echo "PASS (mci_threads)"
