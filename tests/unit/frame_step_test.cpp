@@ -155,4 +155,15 @@ TEST_F(FrameStepTest, AFrameAdvancesDucksStreamsAndCameraOnceTheEndedFrameNone)
     EXPECT_EQ(std::memcmp(&show.streams, &before.streams, sizeof show.streams), 0);
 }
 
+TEST_F(FrameStepTest, AFrameOfFiveMinutesEndsTheShowThatEndsBeforeThen)
+{
+    // A stopped process (Ctrl-Z, a debugger, a suspended laptop) comes back with one long frame.
+    for (int frame = 0; frame < 100; ++frame)
+        frameStep(show, FrameTarget{}, 10);
+    EXPECT_FALSE(show.showEnded);
+    frameStep(show, FrameTarget{}, 300000);
+    EXPECT_TRUE(show.showEnded) << "the scroll text's end code lies about 233 s in";
+    EXPECT_EQ(show.timeline.showTime, 301000u);
+}
+
 } // namespace
