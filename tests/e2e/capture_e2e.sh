@@ -15,8 +15,12 @@ tool_pid=""
 helper_pid=""  # ffmpeg (real or stand-in) started by the tool, once known
 
 cleanup() {
-    # Only what this script started, by process id.
-    [ -n "$tool_pid" ] && kill -KILL "$tool_pid" 2>/dev/null && wait "$tool_pid" 2>/dev/null
+    # Only what this script started, by process id; a tool that failed its case may still
+    # have an ffmpeg of its own.
+    if [ -n "$tool_pid" ]; then
+        for child in $(ps -o pid= --ppid "$tool_pid" 2>/dev/null); do kill -KILL "$child" 2>/dev/null; done
+        kill -KILL "$tool_pid" 2>/dev/null && wait "$tool_pid" 2>/dev/null
+    fi
     [ -n "$helper_pid" ] && kill -KILL "$helper_pid" 2>/dev/null
     rm -rf "$work_dir"
 }
