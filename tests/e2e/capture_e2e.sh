@@ -234,7 +234,9 @@ bad_music_*)
     ;;
 path_file_prefix | path_dash | path_music_prefix)
     # File names are file names to ffmpeg, whatever they look like.
-    music=()
+    # (An empty music folder, so the video is silent whether or not the build made music.)
+    mkdir "$run_dir/quiet"
+    music=(--music quiet)
     case "$case_name" in
     path_file_prefix) name="file:y.mp4" ;;
     path_dash) name="-x.mp4" ;;
@@ -249,10 +251,11 @@ path_file_prefix | path_dash | path_music_prefix)
     expect_out "wrote $name: 3 frames at 100 fps"
     if [ "$case_name" == path_music_prefix ]; then
         expect_out "file:m/rubberduckie.mp3 from 0.00 s"
-        expect_files file:m file:m/rubberduckie.mp3 "$name"
+        expect_files quiet file:m file:m/rubberduckie.mp3 "$name"
         expect_video "$name" audio
     else
-        expect_files "$name"
+        expect_out "wrote $name: 3 frames at 100 fps, no sound"
+        expect_files quiet "$name"
         expect_video "$name" silent
     fi
     ;;
