@@ -297,11 +297,12 @@ TEST_F(VideoTest, NoFfmpegIsAClearErrorAndWritesNothing)
 
 TEST_F(VideoTest, AFailingFfmpegIsReportedAndItsHalfWrittenFileRemoved)
 {
-    // An ffmpeg that writes part of its output, complains and quits without reading frames.
+    // An ffmpeg that writes part of its output (named file:PATH), complains and quits without
+    // reading frames.
     fs::create_directories(dir_ / "bin");
     {
         std::ofstream script(dir_ / "bin" / "ffmpeg");
-        script << "#!/bin/sh\nfor last; do :; done\necho partial > \"$last\"\n"
+        script << "#!/bin/sh\nfor last; do :; done\necho partial > \"${last#file:}\"\n"
                   "echo 'Unknown encoder libx264' >&2\nexit 1\n";
     }
     fs::permissions(dir_ / "bin" / "ffmpeg", fs::perms::owner_all);

@@ -235,5 +235,6 @@ const char* captureUsage()
            "  -h, --help          this text\n"
            "\n"
            "Without --frames or --until-end the run ends at the last frame in --at.\n"
-           "Exit codes: 0 done, 1 failure, 2 bad arguments, 130 interrupted.\n";
+           "Exit codes: 0 done, 1 failure, 2 bad arguments, 130 stopped by SIGINT, SIGTERM or\n"
+           "SIGHUP (what was written is named; a video in progress is removed).\n";
 }

@@ -20,3 +20,10 @@ bool standardErrorIsTerminal();
 
 // A reader that goes away (ffmpeg, a closed pipe) gives an error to report, not a signal.
 void ignoreBrokenPipe();
+
+// From now on SIGINT, SIGTERM and SIGHUP (on Windows Ctrl-C and Ctrl-Break) do not end the
+// process: they ask the run to stop, so it can clean up and say what it left.
+void catchStopSignals();
+
+// The signal that asked the run to stop ("SIGINT", ...), or null while none has.
+const char* stopSignalName();

@@ -1,4 +1,5 @@
 #include "capture_os.h"
+#include "capture_os_posix.h"
 
 #include <cerrno>
 #include <csignal>
@@ -6,6 +7,55 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopSignalCaught = 0;
+// Written to by the signal handlers, so a wait in poll() wakes up whichever thread the
+// signal was delivered to.
+int wakeRead = -1;
+int wakeWrite = -1;
+
+void wake()
+{
+    const int saved = errno;
+    if (wakeWrite >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
+    }
+    errno = saved;
+}
+
+void onStopSignal(int signal)
+{
+    stopSignalCaught = signal;
+    wake();
+}
+
+void onChildSignal(int)
+{
+    wake();
+}
+
+void openWakePipe()
+{
+    if (wakeRead >= 0)
+        return;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        wakeRead = fds[0];
+        wakeWrite = fds[1];
+    }
+}
+
+void drainWakes()
+{
+    char bytes[64];
+    while (::read(wakeRead, bytes, sizeof bytes) > 0) {
+    }
+}
+
+} // namespace
 
 unsigned long captureProcessId()
 {
@@ -43,4 +93,56 @@ bool standardErrorIsTerminal()
 void ignoreBrokenPipe()
 {
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+void catchStopSignals()
+{
+    openWakePipe();
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = onStopSignal;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+bool watchChildProcesses()
+{
+    openWakePipe();
+    if (wakeRead < 0)
+        return false;
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    action.sa_handler = onChildSignal;
+    return sigaction(SIGCHLD, &action, nullptr) == 0;
+}
+
+const char* stopSignalName()
+{
+    switch (stopSignalCaught) {
+    case 0:
+        return nullptr;
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
+
+bool waitForFdOrStop(int fd, short events)
+{
+    if (stopSignalCaught != 0)
+        return false;
+    pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, events, 0}};
+    // A wake byte left from before only costs the caller one more look round its loop.
+    while (::poll(fds, fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
+    }
+    if (fds[0].revents != 0)
+        drainWakes();
+    return stopSignalCaught == 0;
 }

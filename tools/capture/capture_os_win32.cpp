@@ -2,11 +2,24 @@
 
 #include <windows.h>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
 #include <string>
+
+namespace {
+
+volatile std::sig_atomic_t stopSignalCaught = 0;
+
+void onStopSignal(int signal)
+{
+    stopSignalCaught = signal;
+}
+
+} // namespace
 
 unsigned long captureProcessId()
 {
@@ -52,4 +65,25 @@ bool standardErrorIsTerminal()
 void ignoreBrokenPipe()
 {
     // Windows raises no signal on a broken pipe: the write fails.
+}
+
+void catchStopSignals()
+{
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGBREAK, onStopSignal);
+}
+
+const char* stopSignalName()
+{
+    switch (stopSignalCaught) {
+    case 0:
+        return nullptr;
+    case SIGINT:
+        return "Ctrl-C";
+    case SIGBREAK:
+        return "Ctrl-Break";
+    default:
+        return "SIGTERM";
+    }
 }

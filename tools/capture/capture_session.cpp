@@ -1,7 +1,6 @@
 #include "capture_session.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -31,13 +30,6 @@ std::string pictureName(uint32_t frame)
     return name;
 }
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int)
-{
-    interrupted = 1;
-}
-
 } // namespace
 
 bool CaptureSession::start(const CaptureOptions& options, std::string& error)
@@ -45,6 +37,8 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     abort();
     options_ = options;
     frame_ = 0;
+    picturesWritten_ = 0;
+    snapshotsWritten_ = 0;
     ended_ = false;
     musicFolder_ = chooseMusicFolder(options.musicDir, builtMusicFolder());
 
@@ -73,8 +67,11 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     if (!options_.videoPath.empty()
         && !video_.open(options_.videoPath, kCaptureWidth, kCaptureHeight, options_.videoFps, error))
         return false;
-    if (contains(options_.stateFrames, 0) && !writeStateSnapshot(options_.stateDir, *show_, 0, error))
-        return false;
+    if (contains(options_.stateFrames, 0)) {
+        if (!writeStateSnapshot(options_.stateDir, *show_, 0, error))
+            return false;
+        ++snapshotsWritten_;
+    }
     return true;
 }
 
@@ -117,14 +114,23 @@ bool CaptureSession::step(std::string& error)
     if (pixelsRead_ && wantPicture) {
         const std::string path = options_.pngDir + "/" + pictureName(frame);
         const std::string temporary = temporaryPathBeside(path);
-        if (!writeCapturePicture(temporary, kCaptureWidth, kCaptureHeight, pixels_.data(), error)
-            || !moveIntoPlace(temporary, path, error))
+        if (!writeCapturePicture(temporary, kCaptureWidth, kCaptureHeight, pixels_.data(), error)) {
+            // Named as the user asked for it, not by its temporary name.
+            if (error.compare(0, temporary.size(), temporary) == 0)
+                error.replace(0, temporary.size(), path);
             return false;
+        }
+        if (!moveIntoPlace(temporary, path, error))
+            return false;
+        ++picturesWritten_;
     }
     if (pixelsRead_ && wantVideo && !video_.writeFrame(pixels_.data(), error))
         return false;
-    if (contains(options_.stateFrames, frame) && !writeStateSnapshot(options_.stateDir, *show_, frame, error))
-        return false;
+    if (contains(options_.stateFrames, frame)) {
+        if (!writeStateSnapshot(options_.stateDir, *show_, frame, error))
+            return false;
+        ++snapshotsWritten_;
+    }
     return true;
 }
 
@@ -170,16 +176,10 @@ std::string frameList(const std::vector<uint32_t>& frames)
     return text;
 }
 
-std::string soundDescription(const std::vector<AudioCue>& cues, uint32_t durationMs)
+std::string soundDescription(const std::vector<AudioCue>& mixed)
 {
     std::string text;
-    for (const AudioCue& cue : cues) {
-        if (cue.startMs >= durationMs)
-            continue;
-        FILE* file = std::fopen(cue.file.c_str(), "rb");
-        if (file == nullptr)
-            continue;
-        std::fclose(file);
+    for (const AudioCue& cue : mixed) {
         char part[160];
         std::snprintf(part, sizeof part, "%s%s from %u.%02u s", text.empty() ? "" : ", ",
                       cue.file.c_str(), cue.startMs / 1000, cue.startMs % 1000 / 10);
@@ -188,17 +188,46 @@ std::string soundDescription(const std::vector<AudioCue>& cues, uint32_t duratio
     return text.empty() ? "no sound" : text;
 }
 
+std::string plural(uint32_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What a run cut short leaves: the pictures and snapshots written so far stay; a video never.
+std::string whatWasWritten(const CaptureOptions& options, const CaptureSession& session)
+{
+    std::string text;
+    if (!options.pngDir.empty())
+        text += "wrote " + plural(session.picturesWritten(), "PNG file", "PNG files") + " in "
+            + options.pngDir;
+    if (!options.stateDir.empty())
+        text += (text.empty() ? "wrote " : ", ")
+            + plural(session.snapshotsWritten(), "snapshot", "snapshots") + " in " + options.stateDir;
+    if (!options.videoPath.empty())
+        text += (text.empty() ? "" : "; ") + std::string("no video written");
+    return text.empty() ? "nothing was asked to be written" : text;
+}
+
+int reportStop(const CaptureOptions& options, const CaptureSession& session)
+{
+    std::fprintf(stderr, "kabrino-capture: interrupted by %s at frame %u; %s\n", stopSignalName(),
+                 session.frame(), whatWasWritten(options, session).c_str());
+    return 130;
+}
+
 } // namespace
 
 int runCapture(const CaptureOptions& options)
 {
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    catchStopSignals();
     ignoreBrokenPipe();
 
     CaptureSession session;
     std::string error;
     if (!session.start(options, error)) {
+        session.abort();
+        if (stopSignalName() != nullptr)
+            return reportStop(options, session);
         std::fprintf(stderr, "kabrino-capture: %s\n", error.c_str());
         return 1;
     }
@@ -207,16 +236,16 @@ int runCapture(const CaptureOptions& options)
     if (showProgress)
         progress.start(options.untilEnd ? 0 : options.frames);
     while (!session.done()) {
-        if (interrupted) {
+        if (stopSignalName() != nullptr) {
             progress.finish(session.frame(), session.show().timeline.showTime);
             session.abort();
-            std::fprintf(stderr, "kabrino-capture: interrupted at frame %u; no video written\n",
-                         session.frame());
-            return 130;
+            return reportStop(options, session);
         }
         if (!session.step(error)) {
             progress.finish(session.frame(), session.show().timeline.showTime);
             session.abort();
+            if (stopSignalName() != nullptr)
+                return reportStop(options, session);
             std::fprintf(stderr, "kabrino-capture: frame %u: %s\n", session.frame(), error.c_str());
             return 1;
         }
@@ -224,10 +253,15 @@ int runCapture(const CaptureOptions& options)
     }
     progress.finish(session.frame(), session.show().timeline.showTime);
 
-    const uint32_t videoMs = session.video().durationMs();
     const bool hadVideo = session.video().isOpen();
     const uint32_t videoFrames = session.video().framesWritten();
-    if (!session.finish(error)) {
+    const bool finished = session.finish(error);
+    for (const std::string& notice : session.video().soundsLeftOut())
+        std::fprintf(stderr, "kabrino-capture: %s, the video has no sound from it\n", notice.c_str());
+    if (!finished) {
+        session.abort();
+        if (stopSignalName() != nullptr)
+            return reportStop(options, session);
         std::fprintf(stderr, "kabrino-capture: %s\n", error.c_str());
         return 1;
     }
@@ -240,7 +274,7 @@ int runCapture(const CaptureOptions& options)
     if (hadVideo)
         std::printf("kabrino-capture: wrote %s: %u frames at %d fps, %s\n", options.videoPath.c_str(),
                     videoFrames, options.videoFps,
-                    soundDescription(session.soundCues(), videoMs).c_str());
+                    soundDescription(session.video().soundsMixed()).c_str());
 
     const std::vector<uint32_t> missedPictures = session.missedPictures();
     const std::vector<uint32_t> missedSnapshots = session.missedSnapshots();

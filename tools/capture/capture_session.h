@@ -41,6 +41,8 @@ public:
     void abort() { video_.abort(); }
 
     uint32_t frame() const { return frame_; }
+    uint32_t picturesWritten() const { return picturesWritten_; }
+    uint32_t snapshotsWritten() const { return snapshotsWritten_; }
     bool ended() const { return ended_; }
     const VideoEncoder& video() const { return video_; }
     // The sounds the show asked for, with their files in the music folder the run uses.
@@ -65,11 +67,13 @@ private:
     std::string musicFolder_;  // "" for the working directory
     std::vector<uint8_t> pixels_;
     uint32_t frame_ = 0;
+    uint32_t picturesWritten_ = 0;
+    uint32_t snapshotsWritten_ = 0;
     bool ended_ = false;
     bool wantPixels_ = false;
     bool pixelsRead_ = false;
 };
 
 // The whole tool after its options are read: runs, reports on standard output and error,
-// and returns the exit code (0 done, 1 failure, 130 interrupted).
+// and returns the exit code (0 done, 1 failure, 130 stopped by SIGINT, SIGTERM or SIGHUP).
 int runCapture(const CaptureOptions& options);

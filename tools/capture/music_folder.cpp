@@ -12,8 +12,9 @@ std::string chooseMusicFolder(const std::string& asked, const std::string& built
     if (!asked.empty())
         return asked;
     for (const char* name : {"rubberduckie.mp3", "tubdrain.mp3"}) {
+        // Only a regular file is music: a pipe or a device of that name could block the reader.
         std::error_code code;
-        if (std::filesystem::exists(name, code))
+        if (std::filesystem::is_regular_file(name, code))
             return "";
     }
     return built;

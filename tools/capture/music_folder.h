@@ -1,6 +1,6 @@
 // Where the video's sounds come from: the folder named with --music; otherwise the working
-// directory when it holds either sound file of its own (as the demo reads it); otherwise the
-// music the build composed.
+// directory when it holds either sound file of its own, as a regular file (as the demo reads
+// it); otherwise the music the build composed.
 #pragma once
 
 #include <string>

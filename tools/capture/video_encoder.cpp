@@ -1,5 +1,6 @@
 #include "video_encoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -8,14 +9,13 @@
 #include <fstream>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "capture_os_posix.h"
+#include "child_process.h"
 #include "output_files.h"
-
-extern char** environ;
+#include "sound_files.h"
 
 namespace {
 
@@ -26,64 +26,19 @@ std::string seconds(uint32_t ms)
     return text;
 }
 
-// Starts ffmpeg with stdin from `inputFd` (or /dev/null) and stderr into `logFd`.
+// ffmpeg reads "file:PATH" as that file whatever PATH looks like ("-x.mp4", "http:...").
+std::string asFile(const std::string& path)
+{
+    return "file:" + path;
+}
+
 bool spawnFfmpeg(const std::vector<std::string>& arguments, int inputFd, int logFd, pid_t& pid,
                  std::string& error)
 {
-    std::vector<char*> argv;
-    static char program[] = "ffmpeg";
-    argv.push_back(program);
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (inputFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
-    else
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, logFd, 2);
-    // Its own process group, so a Ctrl-C reaches only us and we decide what happens to it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-
-    const int result = posix_spawnp(&pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (result != 0) {
-        pid = -1;
-        error = result == ENOENT
-            ? "ffmpeg not found on PATH: install it (Debian package \"ffmpeg\") to write videos"
-            : std::string("cannot start ffmpeg: ") + std::strerror(result);
-        return false;
-    }
-    return true;
-}
-
-// Waits for the child; false with a description of how it ended unless it exited with 0.
-bool waitForFfmpeg(pid_t pid, std::string& how)
-{
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            how = std::string("lost track of ffmpeg: ") + std::strerror(errno);
-            return false;
-        }
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (startChild("ffmpeg", arguments, inputFd, logFd, pid, error))
         return true;
-    how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                            : "killed by signal " + std::to_string(WTERMSIG(status));
+    if (error == "ffmpeg not found on PATH")
+        error += ": install it (Debian package \"ffmpeg\") to write videos";
     return false;
 }
 
@@ -120,10 +75,10 @@ int openLog(std::string& path, std::string& error)
 std::vector<std::string> audioMuxArguments(const std::string& video, const std::vector<AudioCue>& cues,
                                            uint32_t durationMs, const std::string& output)
 {
-    std::vector<std::string> args{"-nostdin", "-y", "-loglevel", "error", "-i", video};
+    std::vector<std::string> args{"-nostdin", "-y", "-loglevel", "error", "-i", asFile(video)};
     for (const AudioCue& cue : cues) {
         args.push_back("-i");
-        args.push_back(cue.file);
+        args.push_back(asFile(cue.file));
     }
     std::string graph;
     std::string labels;
@@ -146,7 +101,7 @@ std::vector<std::string> audioMuxArguments(const std::string& video, const std::
 
     const std::vector<std::string> tail{"-filter_complex", graph, "-map", "0:v", "-map", "[aout]",
                                         "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
-                                        "-movflags", "+faststart", "-f", "mp4", output};
+                                        "-movflags", "+faststart", "-f", "mp4", asFile(output)};
     args.insert(args.end(), tail.begin(), tail.end());
     return args;
 }
@@ -169,6 +124,8 @@ bool VideoEncoder::open(const std::string& path, int width, int height, int fps,
     fps_ = fps;
     frameBytes_ = static_cast<size_t>(width) * height * 3;
     frames_ = 0;
+    mixed_.clear();
+    leftOut_.clear();
 
     const int logFd = openLog(logPath_, error);
     if (logFd < 0)
@@ -187,7 +144,7 @@ bool VideoEncoder::open(const std::string& path, int width, int height, int fps,
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", std::to_string(width) + "x" + std::to_string(height),
         "-r", std::to_string(fps), "-i", "pipe:0",
         "-vf", "vflip", "-c:v", "libx264", "-preset", "superfast", "-crf", "16", "-pix_fmt", "yuv420p",
-        "-an", "-f", "mp4", videoTemp_};
+        "-an", "-f", "mp4", asFile(videoTemp_)};
     const bool started = spawnFfmpeg(args, fds[0], logFd, pid_, error);
     ::close(fds[0]);
     ::close(logFd);
@@ -197,6 +154,9 @@ bool VideoEncoder::open(const std::string& path, int width, int height, int fps,
         return false;
     }
     pipe_ = fds[1];
+    // Frames are written as the pipe takes them, so a stop signal is seen even while
+    // ffmpeg is not reading.
+    ::fcntl(pipe_, F_SETFL, ::fcntl(pipe_, F_GETFL) | O_NONBLOCK);
     return true;
 }
 
@@ -209,22 +169,33 @@ bool VideoEncoder::writeFrame(const uint8_t* rgbBottomUp, std::string& error)
     size_t done = 0;
     while (done < frameBytes_) {
         const ssize_t written = ::write(pipe_, rgbBottomUp + done, frameBytes_ - done);
-        if (written < 0 && errno == EINTR)
+        if (written > 0) {
+            done += static_cast<size_t>(written);
             continue;
-        if (written <= 0) {
-            // Broken pipe: ffmpeg has given up; its own words say why.
-            const int writeErrno = errno;
-            ::close(pipe_);
-            pipe_ = -1;
-            std::string how;
-            waitForFfmpeg(pid_, how);
-            pid_ = -1;
-            error = "ffmpeg stopped taking frames (" + std::string(std::strerror(writeErrno)) + ", "
-                + how + "): " + logTail(logPath_);
+        }
+        if (written < 0 && (errno == EINTR || errno == EAGAIN)) {
+            if (!waitForFdOrStop(pipe_, POLLOUT)) {
+                error = "stopped";
+                abort();
+                return false;
+            }
+            continue;
+        }
+        // Broken pipe: ffmpeg has given up; its own words say why.
+        const int writeErrno = errno;
+        ::close(pipe_);
+        pipe_ = -1;
+        std::string how;
+        if (waitForChild(pid_, how) == ChildEnd::Stopped) {
+            error = "stopped";
             abort();
             return false;
         }
-        done += static_cast<size_t>(written);
+        pid_ = -1;
+        error = "ffmpeg stopped taking frames (" + std::string(std::strerror(writeErrno)) + ", "
+            + how + "): " + logTail(logPath_);
+        abort();
+        return false;
     }
     ++frames_;
     return true;
@@ -235,11 +206,15 @@ bool VideoEncoder::endEncoder(std::string& error)
     ::close(pipe_);
     pipe_ = -1;
     std::string how;
-    const bool ok = waitForFfmpeg(pid_, how);
+    const ChildEnd end = waitForChild(pid_, how);
+    if (end == ChildEnd::Stopped) {
+        error = "stopped";
+        return false;  // the caller's abort() kills it
+    }
     pid_ = -1;
-    if (!ok)
+    if (end == ChildEnd::Failed)
         error = "ffmpeg failed (" + how + "): " + logTail(logPath_);
-    return ok;
+    return end == ChildEnd::Succeeded;
 }
 
 bool VideoEncoder::finish(const std::vector<AudioCue>& cues, std::string& error)
@@ -259,9 +234,20 @@ bool VideoEncoder::finish(const std::vector<AudioCue>& cues, std::string& error)
     }
     const uint32_t duration = durationMs();
     std::vector<AudioCue> audible;
-    for (const AudioCue& cue : cues)
-        if (cue.startMs < duration && ::access(cue.file.c_str(), R_OK) == 0)
+    for (const AudioCue& cue : cues) {
+        if (cue.startMs >= duration)
+            continue;
+        const char* problem = soundFileProblem(cue.file);
+        if (problem == nullptr) {
             audible.push_back(cue);
+            continue;
+        }
+        // A missing file is the usual way to go without a sound; anything else is told.
+        const std::string notice = cue.file + ": " + problem;
+        if (std::string(problem) != "not found"
+            && std::find(leftOut_.begin(), leftOut_.end(), notice) == leftOut_.end())
+            leftOut_.push_back(notice);
+    }
     if (audible.empty()) {
         const bool moved = moveIntoPlace(videoTemp_, path_, error);
         abort();
@@ -274,21 +260,29 @@ bool VideoEncoder::finish(const std::vector<AudioCue>& cues, std::string& error)
         abort();
         return false;
     }
-    pid_t muxer = -1;
     const bool started = spawnFfmpeg(audioMuxArguments(videoTemp_, audible, duration, muxTemp_), -1,
-                                     logFd, muxer, error);
+                                     logFd, pid_, error);
     ::close(logFd);
     if (!started) {
         abort();
         return false;
     }
     std::string how;
-    if (!waitForFfmpeg(muxer, how)) {
-        error = "ffmpeg failed to add the sound (" + how + "): " + logTail(logPath_);
+    const ChildEnd end = waitForChild(pid_, how);
+    if (end != ChildEnd::Succeeded) {
+        if (end == ChildEnd::Stopped)
+            error = "stopped";
+        else
+            error = "ffmpeg failed to add the sound (" + how + "): " + logTail(logPath_);
+        if (end == ChildEnd::Failed)
+            pid_ = -1;
         abort();
         return false;
     }
+    pid_ = -1;
     const bool moved = moveIntoPlace(muxTemp_, path_, error);
+    if (moved)
+        mixed_ = audible;
     abort();
     return moved;
 }
@@ -300,9 +294,8 @@ void VideoEncoder::abort()
         pipe_ = -1;
     }
     if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        std::string how;
-        waitForFfmpeg(pid_, how);
+        // The video is given up: nothing ffmpeg would still write is wanted.
+        killChild(pid_);
         pid_ = -1;
     }
     if (!videoTemp_.empty())

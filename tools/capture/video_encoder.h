@@ -1,6 +1,7 @@
 // The video: raw RGB frames piped into an ffmpeg child that encodes H.264 into a temporary
 // MP4 beside the output; at the end the recorded sounds are muxed in by a second ffmpeg run
-// and the file is renamed into place. Any failure removes everything written.
+// and the file is renamed into place. Any failure or stop signal removes everything written,
+// and ffmpeg never outlives the encoder (or the tool).
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,15 @@ public:
     // One frame, 3 bytes a pixel, bottom row first (as glReadPixels gives it).
     bool writeFrame(const uint8_t* rgbBottomUp, std::string& error);
 
-    // Ends the stream, adds the sound cues whose files exist (paths as given, relative to the
-    // working directory) and moves the finished file into place.
+    // Ends the stream, adds the sound cues whose files play (paths as given, relative to the
+    // working directory) and moves the finished file into place. A stop signal ends the wait
+    // for ffmpeg: false, and nothing is left.
     bool finish(const std::vector<AudioCue>& cues, std::string& error);
+
+    // After finish: the cues whose sound went into the video, and the files left out for
+    // another reason than being missing ("FILE: WHY", once each).
+    const std::vector<AudioCue>& soundsMixed() const { return mixed_; }
+    const std::vector<std::string>& soundsLeftOut() const { return leftOut_; }
 
     // Stops ffmpeg and removes every file written so far. Safe to call more than once.
     void abort();
@@ -48,9 +55,12 @@ private:
     int fps_ = 0;
     size_t frameBytes_ = 0;
     uint32_t frames_ = 0;
+    std::vector<AudioCue> mixed_;
+    std::vector<std::string> leftOut_;
 };
 
 // The ffmpeg arguments (without the program name) that copy `video` into `output` with the
-// given cues mixed into one AAC track, cut at durationMs. Cues must name existing files.
+// given cues mixed into one AAC track, cut at durationMs. Cues must name playable files. Every
+// path is given as "file:PATH", so ffmpeg takes none for an option or another protocol.
 std::vector<std::string> audioMuxArguments(const std::string& video, const std::vector<AudioCue>& cues,
                                            uint32_t durationMs, const std::string& output);
