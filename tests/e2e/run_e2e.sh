@@ -7,6 +7,7 @@ set -uo pipefail
 kabrino="$1"
 xhelper="$2"
 case_name="$3"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../windows/wine_join.sh"
 
 wine=""
 case "$kabrino" in
@@ -106,12 +107,7 @@ press() {  # WINDOW KEY...
 }
 
 if [ -n "$wine" ]; then
-    [ -f "$kabrino" ] || fail "no $kabrino: build it with bash scripts/build-windows.sh"
-    session="${KABRINO_WINE_SESSION:-}"
-    [ -f "$session/prefix" ] || fail "no Wine session in '$session' (tests/windows/wine_session.sh start)"
-    WINEPREFIX="$(cat "$session/prefix")"
-    DISPLAY=":$(cat "$session/display")"
-    export WINEPREFIX DISPLAY WINEDEBUG=-all
+    join_wine_session "$kabrino"
 fi
 
 if [ "$case_name" = no_display ]; then

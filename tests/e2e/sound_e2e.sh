@@ -17,6 +17,7 @@ music="$4"
 case_name="$5"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/pulse_server.sh"
+source "$here/../windows/wine_join.sh"
 
 wine=""
 case "$kabrino" in
@@ -117,12 +118,7 @@ drain) seconds=$((143 + 14)) ;;
 esac
 
 if [ -n "$wine" ]; then
-    [ -f "$kabrino" ] || fail "no $kabrino: build it with bash scripts/build-windows.sh"
-    session="${KABRINO_WINE_SESSION:-}"
-    [ -f "$session/prefix" ] || fail "no Wine session in '$session' (tests/windows/wine_session.sh start)"
-    WINEPREFIX="$(cat "$session/prefix")"
-    DISPLAY=":$(cat "$session/display")"
-    export WINEPREFIX DISPLAY WINEDEBUG=-all
+    join_wine_session "$kabrino"
 else
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work_dir/display" \
         >"$work_dir/xvfb.log" 2>&1 &

@@ -10,6 +10,7 @@ audio_check="$2"
 music="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/../e2e/pulse_server.sh"
+source "$here/wine_join.sh"
 started=$SECONDS
 work_dir="$(mktemp -d /tmp/kabrino_mci.XXXXXX)"
 cleanup() {
@@ -28,12 +29,7 @@ fail() {
     exit 1
 }
 
-[ -f "$exe" ] || fail "no $exe: build it with bash scripts/build-windows.sh"
-session="${KABRINO_WINE_SESSION:-}"
-[ -f "$session/prefix" ] || fail "no Wine session in '$session' (wine_session.sh start)"
-WINEPREFIX="$(cat "$session/prefix")"
-DISPLAY=":$(cat "$session/display")"
-export WINEPREFIX DISPLAY WINEDEBUG=-all
+join_wine_session "$exe"
 
 mkdir -p "$work_dir/run"
 cp "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/run/"
