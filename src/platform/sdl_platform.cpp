@@ -150,6 +150,10 @@ public:
         // it lives as long as the program.
         spareBox_ = startBoxProcess();
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // A click that reaches the window with (or right after) its focus counts as any other:
+        // SDL would drop a click read within 10 ms of the focus event, which is every click
+        // queued while the window comes up and the message loop has not started yet.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display to show the demo on (") + SDL_GetError() + ")";
             return false;

@@ -225,6 +225,24 @@ question_killed|question_interrupted|question_terminated|question_hung_up)
     echo "PASS ($case_name)"
     exit 0
     ;;
+early_click)
+    # A click the moment the window has the focus, while the demo is still coming up: it ends
+    # the demo as any left click does. Three starts, as a click that is read late enough counts
+    # anyway.
+    for ((run = 0; run < 3; run++)); do
+        launch_demo
+        xdotool mousemove 400 300
+        "$xhelper" focusclick "kabrino!" >"$work_dir/focusclick" &
+        clicker=$!
+        wait_for 10 grep -q ready "$work_dir/focusclick" || fail "xhelper focusclick"
+        press "$question" Escape
+        wait_for 20 eval '! kill -0 $clicker 2>/dev/null' || fail "start $run: the window never got the focus"
+        wait "$clicker"
+        expect_exit 10 0
+    done
+    echo "PASS ($case_name)"
+    exit 0
+    ;;
 start_loop)
     # Start after start, each question answered (Yes and No in turn) and the show ended: none
     # may hang.

@@ -7,6 +7,10 @@
  *                          not black and the number of 4-bit-per-channel colours among them
  *   xhelper mapped TITLE   prints "ready" once it watches, then, when a top-level window titled
  *                          TITLE is shown, the wall clock in nanoseconds (as date +%s%N)
+ *   xhelper focusclick TITLE
+ *                          prints "ready" once it watches; the moment a top-level window titled
+ *                          TITLE made after that gets the input focus, left-clicks it at
+ *                          (400, 300), as a user does who clicks as soon as the window is there
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -126,10 +130,49 @@ static int waitMapped(Display* display, const char* title)
     }
 }
 
+static void sendButton(Display* display, Window window, int type)
+{
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.time = CurrentTime;
+    event.xbutton.x = 400;
+    event.xbutton.y = 300;
+    event.xbutton.x_root = 400;
+    event.xbutton.y_root = 300;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+}
+
+static int clickOnFocus(Display* display, const char* title)
+{
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    printf("ready\n");
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == CreateNotify) {
+            XSelectInput(display, event.xcreatewindow.window, FocusChangeMask);
+        } else if (event.type == FocusIn && titled(display, event.xfocus.window, title)) {
+            sendButton(display, event.xfocus.window, ButtonPress);
+            sendButton(display, event.xfocus.window, ButtonRelease);
+            XSync(display, False);
+            return 0;
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3 && !(argc == 4 && strcmp(argv[1], "shot") == 0)) {
-        fprintf(stderr, "usage: %s close WINDOW | atom NAME | shot WINDOW FILE | mapped TITLE\n", argv[0]);
+        fprintf(stderr, "usage: %s close WINDOW | atom NAME | shot WINDOW FILE | mapped TITLE | focusclick TITLE\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -142,6 +185,8 @@ int main(int argc, char** argv)
         result = closeWindow(display, (Window)strtoul(argv[2], NULL, 0));
     } else if (strcmp(argv[1], "shot") == 0) {
         result = shootWindow(display, (Window)strtoul(argv[2], NULL, 0), argv[3]);
+    } else if (strcmp(argv[1], "focusclick") == 0) {
+        result = clickOnFocus(display, argv[2]);
     } else if (strcmp(argv[1], "mapped") == 0) {
         result = waitMapped(display, argv[2]);
     } else if (strcmp(argv[1], "atom") == 0) {
