@@ -1,67 +1,21 @@
 #include "platform/platform_backend.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include <SDL.h>
-#include <poll.h>
-
 #include "platform/box_process.h"
 #include "platform/media_player.h"
+#include "platform/message_boxes.h"
 #include "platform/quit_signals.h"
 #include "platform/sdl_gl_attributes.h"
 
 namespace {
-
-// The start-up question's progress, for a thread that sets up OpenGL meanwhile: once the
-// box's process starts to draw it, that process and the X server get a head start, so the
-// question comes up as quickly as it would alone on a busy machine.
-constexpr auto kQuestionHeadStart = std::chrono::milliseconds(120);
-std::mutex questionMutex;
-std::condition_variable questionChanged;
-bool questionShowing = false;
-bool questionDone = false;  // answered, or no box could be shown
-std::chrono::steady_clock::time_point questionShowingAt;
-
-void waitForQuestion()
-{
-    std::unique_lock<std::mutex> lock(questionMutex);
-    questionChanged.wait(lock, [] { return questionShowing || questionDone; });
-    if (questionShowing)
-        questionChanged.wait_until(lock, questionShowingAt + kQuestionHeadStart, [] { return questionDone; });
-}
-
-void markQuestionShowing()
-{
-    {
-        const std::lock_guard<std::mutex> lock(questionMutex);
-        if (questionShowing)
-            return;
-        questionShowing = true;
-        questionShowingAt = std::chrono::steady_clock::now();
-    }
-    questionChanged.notify_all();
-}
-
-void markQuestionDone()
-{
-    {
-        const std::lock_guard<std::mutex> lock(questionMutex);
-        questionDone = true;
-    }
-    questionChanged.notify_all();
-}
 
 uintptr_t virtualKey(SDL_Keycode key)
 {
@@ -146,9 +100,8 @@ public:
 
     bool open(std::string& error) override
     {
-        // The start-up question's process loads while SDL starts. The main thread spawns it:
-        // it lives as long as the program.
-        spareBox_ = startBoxProcess();
+        // The start-up question's process loads while SDL starts.
+        boxes_.startSpare();
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // A click that reaches the window with (or right after) its focus counts as any other:
         // SDL would drop a click read within 10 ms of the focus event, which is every click
@@ -175,18 +128,10 @@ public:
 
     int messageBox(const char* text, const char* caption, int buttons) override
     {
-        const int answer = showBox(text, caption, buttons);
-        markQuestionDone();
-        return answer;
+        return boxes_.show(text, caption, buttons);
     }
 
-    void closeMessageBoxes() override
-    {
-        const std::lock_guard<std::mutex> lock(boxesMutex_);
-        boxesClosed_ = true;
-        for (const BoxProcess* box : openBoxes_)
-            kill(box->pid, SIGKILL);
-    }
+    void closeMessageBoxes() override { boxes_.closeAll(); }
 
     bool changeDisplayMode(const DisplayModeRequest& request) override
     {
@@ -369,64 +314,6 @@ public:
     MediaCommandHandler mediaCommandHandler() override { return mediaPlayerCommand; }
 
 private:
-    // The box in a process of its own (the spare one if it is still there); 0 when none
-    // could be shown, or once it was closed.
-    int showBox(const char* text, const char* caption, int buttons)
-    {
-        BoxProcess box;
-        {
-            const std::lock_guard<std::mutex> lock(boxesMutex_);
-            if (boxesClosed_)
-                return 0;
-            std::swap(box, spareBox_);
-        }
-        if (box.pid < 0)
-            box = startBoxProcess();
-        if (box.pid < 0)
-            return 0;
-        {
-            const std::lock_guard<std::mutex> lock(boxesMutex_);
-            if (boxesClosed_) {
-                endBoxProcess(box);
-                return 0;
-            }
-            openBoxes_.push_back(&box);
-        }
-        const int answer = sendBoxRequest(box, text, caption, buttons) ? awaitAnswer(box) : 0;
-        {
-            const std::lock_guard<std::mutex> lock(boxesMutex_);
-            openBoxes_.erase(std::find(openBoxes_.begin(), openBoxes_.end(), &box));
-        }
-        endBoxProcess(box);
-        const std::lock_guard<std::mutex> lock(boxesMutex_);
-        return boxesClosed_ ? 0 : answer;
-    }
-
-    // Waits for the box's answer; a quit signal meanwhile closes every box.
-    int awaitAnswer(const BoxProcess& box)
-    {
-        for (;;) {
-            pollfd ready[2] = {{box.reply, POLLIN, 0}, {quitSignalFd(), POLLIN, 0}};
-            if (poll(ready, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                return 0;
-            }
-            if ((ready[1].revents & POLLIN) != 0) {
-                closeMessageBoxes();
-                return 0;
-            }
-            if (ready[0].revents == 0)
-                continue;
-            int said = 0;
-            if (!readBoxReply(box, said))
-                return 0;
-            if (said != kBoxShowing)
-                return said;
-            markQuestionShowing();
-        }
-    }
-
     void destroyWindow()
     {
         if (window_ != nullptr)
@@ -437,10 +324,7 @@ private:
     void close()
     {
         shutDownMediaPlayer();
-        {
-            const std::lock_guard<std::mutex> lock(boxesMutex_);
-            endBoxProcess(spareBox_);
-        }
+        boxes_.endSpare();
         if (!initialised_)
             return;
         restoreDisplayMode();
@@ -464,10 +348,7 @@ private:
     bool haveFullScreenMode_ = false;
     Uint32 quitEvent_ = 0;
     std::atomic<bool> quitPosted_{false};
-    std::mutex boxesMutex_;                 // the boxes below, shown on any thread
-    BoxProcess spareBox_;                   // started early, for the first box
-    std::vector<const BoxProcess*> openBoxes_;  // being shown; their threads wait in them
-    bool boxesClosed_ = false;
+    MessageBoxes boxes_;
 };
 
 }  // namespace
