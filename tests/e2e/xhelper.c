@@ -149,6 +149,14 @@ static void sendButton(Display* display, Window window, int type)
     XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
 }
 
+static int focused(Display* display, Window window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == window;
+}
+
 static int clickOnFocus(Display* display, const char* title)
 {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -158,11 +166,20 @@ static int clickOnFocus(Display* display, const char* title)
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
+        Window window = 0;
         if (event.type == CreateNotify) {
-            XSelectInput(display, event.xcreatewindow.window, FocusChangeMask);
-        } else if (event.type == FocusIn && titled(display, event.xfocus.window, title)) {
-            sendButton(display, event.xfocus.window, ButtonPress);
-            sendButton(display, event.xfocus.window, ButtonRelease);
+            /* It may have its title and the focus before this watches it. */
+            window = event.xcreatewindow.window;
+            XSelectInput(display, window, FocusChangeMask | PropertyChangeMask);
+            XSync(display, False);
+        } else if (event.type == FocusIn) {
+            window = event.xfocus.window;
+        } else if (event.type == PropertyNotify) {
+            window = event.xproperty.window;
+        }
+        if (window != 0 && titled(display, window, title) && focused(display, window)) {
+            sendButton(display, window, ButtonPress);
+            sendButton(display, window, ButtonRelease);
             XSync(display, False);
             return 0;
         }
