@@ -16,6 +16,7 @@ constexpr const char* kQuestionText = "Press Yes for Full Screen, No for Windowe
 constexpr const char* kQuestionCaption = "Full Screen?";
 constexpr const char* kFailureCaption = "kabrino";
 constexpr const char* kShaderReportCaption = "The shader engine says:";
+constexpr const char* kNoFullScreenNote = "full screen is not available here; the demo runs in a window";
 
 
 WindowRequest windowRequest(int width, int height, bool fullScreen)
@@ -127,6 +128,8 @@ bool setUpDisplay(Platform& platform, std::string& error)
         if (windowMade) {
             platform.showCursor(false);
             aspectRatio = widestModeAspect(platform);
+        } else {
+            std::fprintf(stderr, "kabrino: %s\n", kNoFullScreenNote);
         }
     }
     // No full screen wanted, or no full-screen mode to be had: a window at the top left.

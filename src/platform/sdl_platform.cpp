@@ -1,9 +1,7 @@
 #include "platform/platform_backend.h"
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,100 +9,13 @@
 #include <thread>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <unistd.h>
-
+#include "platform/box_process.h"
 #include "platform/media_player.h"
+#include "platform/message_boxes.h"
+#include "platform/quit_signals.h"
 #include "platform/sdl_gl_attributes.h"
 
 namespace {
-
-// SDL draws an X11 message box in a child process it forks, and the thread that asked waits
-// for that child. So that a quit can close a box another thread waits in, each box child
-// watches a pipe whose write end only this process keeps: once the write end is closed (by
-// closeMessageBoxes, or by the program's end) the box child exits, and the box answers 0.
-int boxPipeRead = -1;
-int boxPipeWrite = -1;
-std::atomic<bool> boxesClosed{false};
-thread_local bool showingBox = false;
-
-void* exitWhenBoxesClose(void*)
-{
-    pollfd closed{boxPipeRead, POLLIN, 0};
-    while (poll(&closed, 1, -1) < 0 && errno == EINTR) {
-    }
-    _exit(1);
-}
-
-// The start-up question's progress, for a thread that sets up OpenGL meanwhile. Until SDL
-// has forked the process that draws the box, no other thread may use the display: the fork
-// would copy a lock held by that thread into the box's process, which would wait on it for
-// ever. After the fork the box's process and the X server get a head start, so the question
-// comes up as quickly as it would alone.
-constexpr auto kQuestionHeadStart = std::chrono::milliseconds(120);
-std::mutex questionMutex;
-std::condition_variable questionChanged;
-bool questionForked = false;
-bool questionDone = false;  // answered, or no box could be shown
-std::chrono::steady_clock::time_point questionForkedAt;
-
-void waitForQuestion()
-{
-    std::unique_lock<std::mutex> lock(questionMutex);
-    questionChanged.wait(lock, [] { return questionForked || questionDone; });
-    if (questionForked)
-        questionChanged.wait_until(lock, questionForkedAt + kQuestionHeadStart, [] { return questionDone; });
-}
-
-void markQuestionDone()
-{
-    {
-        const std::lock_guard<std::mutex> lock(questionMutex);
-        questionDone = true;
-    }
-    questionChanged.notify_all();
-}
-
-// Runs in this process after every fork, in the forking thread.
-void boxForked()
-{
-    if (!showingBox)
-        return;
-    {
-        const std::lock_guard<std::mutex> lock(questionMutex);
-        if (questionForked)
-            return;
-        questionForked = true;
-        questionForkedAt = std::chrono::steady_clock::now();
-    }
-    questionChanged.notify_all();
-}
-
-// Runs in every child forked from this process, before fork returns there.
-void boxChildStarted()
-{
-    ::close(boxPipeWrite);
-    if (!showingBox)
-        return;
-    pthread_t watcher;
-    if (pthread_create(&watcher, nullptr, exitWhenBoxesClose, nullptr) == 0)
-        pthread_detach(watcher);
-}
-
-void watchBoxChildren()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0)
-            return;
-        boxPipeRead = ends[0];
-        boxPipeWrite = ends[1];
-        pthread_atfork(nullptr, boxForked, boxChildStarted);
-    });
-}
 
 uintptr_t virtualKey(SDL_Keycode key)
 {
@@ -189,7 +100,13 @@ public:
 
     bool open(std::string& error) override
     {
+        // The start-up question's process loads while SDL starts.
+        boxes_.startSpare();
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // A click that reaches the window with (or right after) its focus counts as any other:
+        // SDL would drop a click read within 10 ms of the focus event, which is every click
+        // queued while the window comes up and the message loop has not started yet.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display to show the demo on (") + SDL_GetError() + ")";
             return false;
@@ -205,47 +122,16 @@ public:
             return false;
         }
         quitEvent_ = SDL_RegisterEvents(1);
-        watchBoxChildren();
+        watchQuitSignals();
         return true;
     }
 
     int messageBox(const char* text, const char* caption, int buttons) override
     {
-        SDL_MessageBoxButtonData yesNo[2] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"},
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "No"},
-        };
-        SDL_MessageBoxButtonData ok[1] = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-             kIdOk, "OK"},
-        };
-        SDL_MessageBoxData box;
-        SDL_zero(box);
-        box.flags = (buttons == kMbYesNo ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR) |
-                    SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-        box.title = caption;
-        box.message = text;
-        box.buttons = buttons == kMbYesNo ? yesNo : ok;
-        box.numbuttons = buttons == kMbYesNo ? 2 : 1;
-        if (boxesClosed.load()) {
-            markQuestionDone();
-            return 0;
-        }
-        int answer = 0;
-        showingBox = true;
-        const int shown = SDL_ShowMessageBox(&box, &answer);
-        showingBox = false;
-        markQuestionDone();
-        if (shown != 0 || answer < 0 || boxesClosed.load())
-            return 0;
-        return answer;
+        return boxes_.show(text, caption, buttons);
     }
 
-    void closeMessageBoxes() override
-    {
-        if (!boxesClosed.exchange(true) && boxPipeWrite >= 0)
-            ::close(boxPipeWrite);
-    }
+    void closeMessageBoxes() override { boxes_.closeAll(); }
 
     bool changeDisplayMode(const DisplayModeRequest& request) override
     {
@@ -438,6 +324,7 @@ private:
     void close()
     {
         shutDownMediaPlayer();
+        boxes_.endSpare();
         if (!initialised_)
             return;
         restoreDisplayMode();
@@ -447,6 +334,7 @@ private:
             SDL_DestroyWindow(stagingWindow_);
         stagingWindow_ = nullptr;
         SDL_ShowCursor(SDL_ENABLE);
+        unwatchQuitSignals();
         SDL_Quit();
         initialised_ = false;
     }
@@ -460,11 +348,14 @@ private:
     bool haveFullScreenMode_ = false;
     Uint32 quitEvent_ = 0;
     std::atomic<bool> quitPosted_{false};
+    MessageBoxes boxes_;
 };
 
 }  // namespace
 
 std::unique_ptr<Platform> createPlatform()
 {
+    // This program's file also serves as the process that shows a message box.
+    runBoxProcessIfAsked();
     return std::make_unique<SdlPlatform>();
 }

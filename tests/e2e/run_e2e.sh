@@ -136,17 +136,23 @@ else
     exit_seconds=1
 fi
 
-# Starts the demo and answers its question ($1: the key for No or for Yes).
-start_demo() {
+# Starts the demo and waits for its question, whose window id it leaves in $question. SIGINT
+# is the default one, as for a program started from a terminal (a script's background job
+# would ignore it).
+launch_demo() {
     if [ -n "$wine" ]; then
         "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     else
-        SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+        env --default-signal=INT SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     fi
     demo_pid=$!
     wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
-    local question
     question="$(window_id "Full Screen?")"
+}
+
+# Starts the demo and answers its question ($1: the key for No or for Yes).
+start_demo() {
+    launch_demo
     press "$question" "$1"
     if [ -n "$wine" ]; then
         # Wine may show the box a moment before it takes keys: answer again while it stays.
@@ -155,6 +161,24 @@ start_demo() {
             press "$question" "$1"
         done
     fi
+}
+
+# The processes under the demo (what shows its boxes, and what they started), one a line.
+descendants() {
+    local pid
+    for pid in $(ps -o pid= --ppid "$1"); do
+        echo "$pid"
+        descendants "$pid"
+    done
+}
+process_gone() {
+    local state
+    state="$(ps -o stat= -p "$1")"
+    [ -z "$state" ] || [ "${state:0:1}" = Z ]
+}
+boxes_gone() {
+    local pid
+    for pid in $boxes; do process_gone "$pid" || return 1; done
 }
 
 dumped_shaders() { [ "$(ls "$work_dir/dump" 2>/dev/null | wc -l)" -ge 3 ]; }
@@ -173,6 +197,64 @@ if [ "$case_name" = shader_report ]; then
     done
     export MESA_SHADER_READ_PATH="$work_dir/read"
 fi
+
+case "$case_name" in
+question_killed|question_interrupted|question_terminated|question_hung_up)
+    # Ended while the question is open: the demo goes as a closed window does (killed, it has
+    # no say), and its box with it.
+    launch_demo
+    boxes="$(descendants "$demo_pid")"
+    [ -n "$boxes" ] || fail "no process shows the question"
+    case "$case_name" in
+    question_killed)
+        kill -KILL "$demo_pid"
+        wait_for 10 demo_gone || fail "still running after SIGKILL"
+        { wait "$demo_pid"; } 2>/dev/null
+        demo_pid=""
+        ;;
+    question_interrupted) kill -INT "$demo_pid"; expect_exit 10 0 ;;
+    question_terminated) kill -TERM "$demo_pid"; expect_exit 10 0 ;;
+    question_hung_up) kill -HUP "$demo_pid"; expect_exit 10 0 ;;
+    esac
+    wait_for 10 boxes_gone || fail "box processes left behind: $(ps -o pid=,stat=,args= -p "${boxes//$'\n'/,}")"
+    wait_for 10 window_gone "Full Screen?" || fail "the question's window was left behind"
+    echo "PASS ($case_name)"
+    exit 0
+    ;;
+early_click)
+    # A click the moment the window has the focus, while the demo is still coming up: it ends
+    # the demo as any left click does. Three starts, as a click that is read late enough counts
+    # anyway.
+    for ((run = 0; run < 3; run++)); do
+        launch_demo
+        xdotool mousemove 400 300
+        "$xhelper" focusclick "kabrino!" >"$work_dir/focusclick" &
+        clicker=$!
+        wait_for 10 grep -q ready "$work_dir/focusclick" || fail "xhelper focusclick"
+        press "$question" Escape
+        wait_for 20 eval '! kill -0 $clicker 2>/dev/null' || fail "start $run: the window never got the focus"
+        wait "$clicker"
+        expect_exit 10 0
+    done
+    echo "PASS ($case_name)"
+    exit 0
+    ;;
+start_loop)
+    # Start after start, each question answered (Yes and No in turn) and the show ended: none
+    # may hang.
+    for ((run = 0; run < 20; run++)); do
+        key=Escape
+        [ $((run % 2)) -eq 1 ] && key=Return
+        start_demo "$key"
+        wait_for 20 found_window "kabrino!" || fail "start $run: no window titled kabrino!"
+        sleep 0.2
+        press "$(window_id "kabrino!")" Escape
+        expect_exit 10 0
+    done
+    echo "PASS ($case_name)"
+    exit 0
+    ;;
+esac
 
 answer=Escape
 # Windows' Yes/No box has no Escape: N is its No.
@@ -255,6 +337,11 @@ left_click)
 close)
     "$xhelper" close "$window" || fail "xhelper close"
     expect_exit "$exit_seconds" 0
+    ;;
+hung_up)
+    # Its terminal closed: the demo ends as a closed window does.
+    kill -HUP "$demo_pid"
+    expect_exit 10 0
     ;;
 shader_report)
     # The user leaves the report open and presses Esc in the demo's window: the program ends

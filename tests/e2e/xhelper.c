@@ -5,12 +5,20 @@
  *                          writes what the screen shows of the window as a binary PPM and
  *                          prints "nonblack PERCENT colours N": the share of pixels that are
  *                          not black and the number of 4-bit-per-channel colours among them
+ *   xhelper mapped TITLE   prints "ready" once it watches, then, when a top-level window titled
+ *                          TITLE is shown, the wall clock in nanoseconds (as date +%s%N)
+ *   xhelper focusclick TITLE
+ *                          prints "ready" once it watches; the moment a top-level window titled
+ *                          TITLE made after that gets the input focus, left-clicks it at
+ *                          (400, 300), as a user does who clicks as soon as the window is there
  */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 static int closeWindow(Display* display, Window window)
@@ -81,10 +89,107 @@ static int shootWindow(Display* display, Window window, const char* path)
     return failed;
 }
 
+/* WM_NAME's bytes (SDL stores it as UTF-8, which XFetchName does not read). */
+static int titled(Display* display, Window window, const char* title)
+{
+    XTextProperty name;
+    if (!XGetWMName(display, window, &name) || name.value == NULL)
+        return 0;
+    const int same = name.nitems == strlen(title) && memcmp(name.value, title, name.nitems) == 0;
+    XFree(name.value);
+    return same;
+}
+
+/* Waits for the root's child titled `title` to be mapped (its title may come before or after). */
+static int waitMapped(Display* display, const char* title)
+{
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    printf("ready\n");
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        Window window = 0;
+        if (event.type == CreateNotify) {
+            XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask);
+        } else if (event.type == MapNotify) {
+            window = event.xmap.window;
+        } else if (event.type == PropertyNotify && event.xproperty.atom == XA_WM_NAME) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, event.xproperty.window, &attributes) &&
+                attributes.map_state != IsUnmapped)
+                window = event.xproperty.window;
+        }
+        if (window != 0 && titled(display, window, title)) {
+            struct timespec now;
+            clock_gettime(CLOCK_REALTIME, &now);
+            printf("%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+            return 0;
+        }
+    }
+}
+
+static void sendButton(Display* display, Window window, int type)
+{
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.time = CurrentTime;
+    event.xbutton.x = 400;
+    event.xbutton.y = 300;
+    event.xbutton.x_root = 400;
+    event.xbutton.y_root = 300;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+}
+
+static int focused(Display* display, Window window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == window;
+}
+
+static int clickOnFocus(Display* display, const char* title)
+{
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    printf("ready\n");
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        Window window = 0;
+        if (event.type == CreateNotify) {
+            /* It may have its title and the focus before this watches it. */
+            window = event.xcreatewindow.window;
+            XSelectInput(display, window, FocusChangeMask | PropertyChangeMask);
+            XSync(display, False);
+        } else if (event.type == FocusIn) {
+            window = event.xfocus.window;
+        } else if (event.type == PropertyNotify) {
+            window = event.xproperty.window;
+        }
+        if (window != 0 && titled(display, window, title) && focused(display, window)) {
+            sendButton(display, window, ButtonPress);
+            sendButton(display, window, ButtonRelease);
+            XSync(display, False);
+            return 0;
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3 && !(argc == 4 && strcmp(argv[1], "shot") == 0)) {
-        fprintf(stderr, "usage: %s close WINDOW | atom NAME | shot WINDOW FILE\n", argv[0]);
+        fprintf(stderr, "usage: %s close WINDOW | atom NAME | shot WINDOW FILE | mapped TITLE | focusclick TITLE\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -97,6 +202,10 @@ int main(int argc, char** argv)
         result = closeWindow(display, (Window)strtoul(argv[2], NULL, 0));
     } else if (strcmp(argv[1], "shot") == 0) {
         result = shootWindow(display, (Window)strtoul(argv[2], NULL, 0), argv[3]);
+    } else if (strcmp(argv[1], "focusclick") == 0) {
+        result = clickOnFocus(display, argv[2]);
+    } else if (strcmp(argv[1], "mapped") == 0) {
+        result = waitMapped(display, argv[2]);
     } else if (strcmp(argv[1], "atom") == 0) {
         XInternAtom(display, argv[2], False);
         XSync(display, False);

@@ -129,6 +129,7 @@ struct DisplayCase {
     bool fullScreen;
     float aspect;
     int cursorHides;
+    bool toldWindowed;  // a Yes that ends in the window says so on standard error
 };
 
 const std::vector<DisplayModeInfo> kWideDisplay = {{800, 600}, {1920, 1080}, {1280, 1024}, {1024, 768}, {640, 480}};
@@ -144,7 +145,13 @@ TEST_P(DisplayPaths, WindowModeAndAspect)
     platform.fullScreenWindowFails = c.fullScreenWindowFails;
 
     std::string error;
-    ASSERT_TRUE(setUpDisplay(platform, error)) << error;
+    ::testing::internal::CaptureStderr();
+    const bool madeIt = setUpDisplay(platform, error);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(madeIt) << error;
+    const std::string note = "kabrino: full screen is not available here; the demo runs in a window\n";
+    const bool told = said.size() >= note.size() && said.compare(said.size() - note.size(), note.size(), note) == 0;
+    EXPECT_EQ(told, c.toldWindowed) << said;
 
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0], "Full Screen?|Press Yes for Full Screen, No for Windowed");
@@ -182,25 +189,25 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, DisplayPaths,
     ::testing::Values(
         DisplayCase{"windowed_whatever_the_display", kIdNo, kWideDisplay, kWideDisplay, false,
-                    {}, 1024, 768, false, 1.3333334f, 1},
+                    {}, 1024, 768, false, 1.3333334f, 1, false},
         DisplayCase{"no_question_box_means_windowed", 0, kWideDisplay, kWideDisplay, false, {},
-                    1024, 768, false, 1.3333334f, 1},
+                    1024, 768, false, 1.3333334f, 1, false},
         DisplayCase{"full_screen_aspect_of_widest_mode", kIdYes, kWideDisplay, {{1024, 768}},
-                    false, {1024}, 1024, 768, true, 1920.0f / 1080.0f, 2},
+                    false, {1024}, 1024, 768, true, 1920.0f / 1080.0f, 2, false},
         DisplayCase{"falls_back_to_640x480", kIdYes, kWideDisplay, {{640, 480}}, false,
-                    {1024, 640}, 640, 480, true, 1.7777778f, 2},
+                    {1024, 640}, 640, 480, true, 1.7777778f, 2, false},
         DisplayCase{"both_changes_fail_takes_windowed_path", kIdYes, kWideDisplay, {}, false,
-                    {1024, 640}, 1024, 768, false, 1.3333334f, 1},
+                    {1024, 640}, 1024, 768, false, 1.3333334f, 1, true},
         DisplayCase{"no_full_screen_window_takes_windowed_path", kIdYes, kWideDisplay,
-                    kWideDisplay, true, {1024, 640}, 1024, 768, false, 1.3333334f, 1},
+                    kWideDisplay, true, {1024, 640}, 1024, 768, false, 1.3333334f, 1, true},
         DisplayCase{"nothing_wider_than_1024", kIdYes, {{1024, 768}, {800, 600}, {1024, 600}},
-                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.3333334f, 2},
+                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.3333334f, 2, false},
         DisplayCase{"no_modes_listed", kIdYes, {}, {{1024, 768}}, false, {1024}, 1024, 768, true,
-                    1.3333334f, 2},
+                    1.3333334f, 2, false},
         DisplayCase{"equal_widths_first_wins", kIdYes, {{1920, 1200}, {1920, 1080}},
-                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.6f, 2},
+                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.6f, 2, false},
         DisplayCase{"equal_widths_first_wins_other_order", kIdYes, {{1920, 1080}, {1920, 1200}},
-                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.7777778f, 2}),
+                    {{1024, 768}}, false, {1024}, 1024, 768, true, 1.7777778f, 2, false}),
     [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, NoWindowAtAllIsAnError)
