@@ -260,6 +260,9 @@ answer=Escape
 # Windows' Yes/No box has no Escape: N is its No.
 [ -n "$wine" ] && answer=n
 [ "$case_name" = full_screen ] && answer=Return
+# The music, where it is given: under Wine without a sound device its commands then fail in
+# MCI itself, which the frames case checks is said.
+[ -n "${KABRINO_MUSIC_DIR:-}" ] && cp "$KABRINO_MUSIC_DIR"/rubberduckie.mp3 "$KABRINO_MUSIC_DIR"/tubdrain.mp3 "$work_dir/"
 start_demo "$answer"
 
 if [ "$case_name" = no_gl20 ]; then

@@ -177,8 +177,10 @@ echo "demo_ran_s $((SECONDS - started))"
 case "$case_name" in
 disk_both)
     expect_notices 0
-    # From the player's first sample: the device starts only once the sound is queued.
-    "$audio_check" song "$music/rubberduckie.mp3" "$work_dir/recording.raw" --within 0 --seconds 5 ||
+    # From the player's first sample, within one device buffer (4096 frames): the device
+    # starts only once the sound is queued, but a paused device's thread may have written one
+    # buffer of silence by then on a loaded machine.
+    "$audio_check" song "$music/rubberduckie.mp3" "$work_dir/recording.raw" --within 0.093 --seconds 5 ||
         fail "the song was not played as it is"
     ;;
 disk_no_files)

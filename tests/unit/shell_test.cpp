@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +132,12 @@ struct DisplayCase {
     int cursorHides;
     bool toldWindowed;  // a Yes that ends in the window says so on standard error
 };
+
+// Named, not dumped byte by byte, in test listings.
+void PrintTo(const DisplayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::vector<DisplayModeInfo> kWideDisplay = {{800, 600}, {1920, 1080}, {1280, 1024}, {1024, 768}, {640, 480}};
 
