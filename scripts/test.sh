@@ -26,3 +26,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
   ctest --output-on-failure -j "$jobs" -LE "e2e|gl")
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   ctest --output-on-failure -j "$jobs" -L gl)
+# The start-up question under the sanitizers too, where a box drawn by a forked copy of the
+# threaded program once hung: start after start, and each way of ending it while it is open.
+(cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
+  ctest --output-on-failure -j "$jobs" -R "^e2e_(start_loop|question_)")
