@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build (with the
 # end-to-end tests under Xvfb, and the Windows build's checks and Wine runs) and a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer. The Windows exes are cross-built first.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded parts once more under
+# ThreadSanitizer. The Windows exes are cross-built first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -30,3 +31,11 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 # threaded program once hung: start after start, and each way of ending it while it is open.
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   ctest --output-on-failure -j "$jobs" -R "^e2e_(start_loop|question_)")
+
+echo "== ThreadSanitizer build (the parts that run threads: media, shell, capture tool)"
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DKABRINO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build-tsan" -j "$jobs" --target unit_media_queue_test unit_media_player_test \
+  unit_shell_test unit_capture_video_test kabrino-capture kabrino_music
+# Mesa's own threads are suppressed by name (tests/tsan.supp); everything else halts the run.
+(cd "$root/build-tsan" && TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
+  ctest --output-on-failure -j "$jobs" -R "^(AudioCues|Media|MediaFiles|MediaQueue|Shell|ShellTest|VideoTest)[./]|^capture_")
