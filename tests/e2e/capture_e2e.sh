@@ -192,33 +192,25 @@ written_png_HUP | written_state_INT)
     expect_err "$said"
     grep -q "no video" "$work_dir/err" && fail "speaks of a video that was never asked for"
     ;;
-fifo_music | fifo_here)
-    # A pipe under the music's name is no music (reading it would wait for ever).
-    if [ "$case_name" == fifo_music ]; then
-        mkdir "$run_dir/m"
-        mkfifo "$run_dir/m/rubberduckie.mp3"
-        tone "$run_dir/m/tubdrain.mp3"
-        # Ten-second frames: the drain sound starts 0.15 s into the video.
-        run_tool --frames 19 --dt 10000 --fps 50 --video v.mp4 --music m
-        expect_code 0
-        expect_err "m/rubberduckie.mp3: not a file"
-        expect_out "wrote v.mp4: 10 frames at 50 fps, m/tubdrain.mp3 from 0.15 s"
-        expect_files m m/rubberduckie.mp3 m/tubdrain.mp3 v.mp4
-    else
-        mkfifo "$run_dir/rubberduckie.mp3"
-        run_tool --frames 3 --video v.mp4
-        expect_code 0
-        expect_out "wrote v.mp4: 3 frames at 100 fps, $built_music/rubberduckie.mp3 from 0.00 s"
-        expect_files rubberduckie.mp3 v.mp4
-    fi
+fifo_here)
+    # A pipe under the music's name is no music (reading it would wait for ever): the built
+    # song is used instead.
+    mkfifo "$run_dir/rubberduckie.mp3"
+    run_tool --frames 3 --video v.mp4
+    expect_code 0
+    expect_out "wrote v.mp4: 3 frames at 100 fps, $built_music/rubberduckie.mp3 from 0.00 s"
+    expect_files rubberduckie.mp3 v.mp4
     expect_video v.mp4 audio
     ;;
 bad_music_*)
-    # Music ffmpeg could not decode is left out, with its reason; the video is still made.
+    # Music ffmpeg could not decode is left out, with its reason; the video is still made
+    # (ten-second frames: the drain sound starts 0.15 s into the video).
     mkdir "$run_dir/m"
     song="$run_dir/m/rubberduckie.mp3"
     case "$case_name" in
     bad_music_folder) mkdir "$song"; why="not a file" ;;
+    # A pipe: reading it would wait for ever.
+    bad_music_fifo) mkfifo "$song"; why="not a file" ;;
     bad_music_empty) : >"$song"; why="not a playable MP3" ;;
     bad_music_text) printf 'These are the lyrics, not the song.\n%.0s' {1..50} >"$song"; why="not a playable MP3" ;;
     bad_music_random) head -c 200000 /dev/urandom >"$song"; why="not a playable MP3" ;;

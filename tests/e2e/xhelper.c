@@ -100,13 +100,19 @@ static int titled(Display* display, Window window, const char* title)
     return same;
 }
 
-/* Waits for the root's child titled `title` to be mapped (its title may come before or after). */
-static int waitMapped(Display* display, const char* title)
+/* Watches the root for new windows, and says so once the server has taken the request. */
+static void watchNewWindows(Display* display)
 {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     printf("ready\n");
     fflush(stdout);
+}
+
+/* Waits for the root's child titled `title` to be mapped (its title may come before or after). */
+static int waitMapped(Display* display, const char* title)
+{
+    watchNewWindows(display);
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
@@ -159,10 +165,7 @@ static int focused(Display* display, Window window)
 
 static int clickOnFocus(Display* display, const char* title)
 {
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
-    printf("ready\n");
-    fflush(stdout);
+    watchNewWindows(display);
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
