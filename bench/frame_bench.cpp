@@ -7,11 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/show_state.h"
+#include "app/show_start.h"
 
-#include "app/draw_scene.h"
+#include "render/classic/draw_scene.h"
 #include "app/frame_step.h"
-#include "gfx/graphics.h"
+#include "render/classic/graphics.h"
 #include "platform/offscreen_gl.h"
 #include "scene/scene.h"
 #include "show/scroller.h"

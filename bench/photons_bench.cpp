@@ -3,7 +3,7 @@
 // inside a closed rectangular shore like the bath's.
 #include <benchmark/benchmark.h>
 
-#include "app/show_state.h"
+#include "app/show_start.h"
 
 #include "show/timeline.h"
 #include "util/numeric.h"

@@ -2,7 +2,7 @@
 // water levels of the show.
 #include <benchmark/benchmark.h>
 
-#include "app/show_state.h"
+#include "app/show_start.h"
 
 #include "data/asset_data.h"
 #include "data/mesh.h"

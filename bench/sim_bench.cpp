@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/show_state.h"
+#include "app/show_start.h"
 
 #include "app/frame_step.h"
 #include "app/run_state.h"
@@ -90,9 +90,10 @@ BENCHMARK(BM_Scroller)->Unit(benchmark::kMicrosecond);
 void BM_SurfaceNormals(benchmark::State& state)
 {
     settleScene();
+    static float normals[kGridCells][3];
     for (auto _ : state) {
-        computeSurfaceNormals(show.water);
-        benchmark::DoNotOptimize(SurfaceNormals);
+        computeSurfaceNormals(show.water, normals);
+        benchmark::DoNotOptimize(normals);
     }
 }
 BENCHMARK(BM_SurfaceNormals)->Unit(benchmark::kMicrosecond);

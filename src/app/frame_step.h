@@ -4,12 +4,10 @@
 
 #include <cstdint>
 
-#include "app/show_state.h"
+#include "render/frame_size.h"
+#include "scene/show_state.h"
 
-// The picture the demo's window and the capture tool draw, and the demo's paced frame time.
-constexpr int kFrameWidth = 1024;
-constexpr int kFrameHeight = 768;
-constexpr float kFrameAspect = static_cast<float>(kFrameWidth) / static_cast<float>(kFrameHeight);
+// The demo's paced frame time.
 constexpr int32_t kFrameMs = 10;
 
 // Where a frame goes: the window, the capture tool or a test. Drawing only reads the state.

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/draw_scene.h"
 #include "app/run_state.h"
-#include "gfx/shaders.h"
+#include "render/shader_report.h"
 #include "show/media.h"
 
 namespace {
@@ -75,14 +74,22 @@ void quit(Platform& platform)
     platform.postQuitMessage(0);
 }
 
-void drawFrame(const ShowState& show, void*)
+// What the render thread's frames go to.
+struct FrameOutput {
+    Platform* platform;
+    void (*draw)(const ShowState& show, float aspect);
+};
+
+void drawFrame(const ShowState& show, void* user)
 {
-    drawScene(show, aspectRatio);
+    const auto* output = static_cast<const FrameOutput*>(user);
+    if (output->draw != nullptr)
+        output->draw(show, aspectRatio);
 }
 
 void presentFrame(void* user)
 {
-    static_cast<Platform*>(user)->swapBuffers();
+    static_cast<const FrameOutput*>(user)->platform->swapBuffers();
 }
 
 // The platform that shows a failed shader compile's log while the program runs.
@@ -209,10 +216,11 @@ int renderThread(Platform& platform, const ShellWork& work)
     if (!graphicsReady)
         return failRender(platform, graphicsError);
 
+    FrameOutput output = {&platform, work.draw};
     FrameTarget target;
     target.draw = drawFrame;
     target.present = presentFrame;
-    target.user = &platform;
+    target.user = &output;
 
     uint32_t last = platform.tickCount();
     if (!quitRequested.load()) {
@@ -235,6 +243,12 @@ int startUp(Platform& platform, const ShellWork& work)
     std::string error;
     if (!platform.open(error)) {
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
+        return 1;
+    }
+    if (!platform.setGlContextKind(work.glContext)) {
+        const std::string reason = "this system cannot make the OpenGL context the drawing needs";
+        std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
+        platform.messageBox(reason.c_str(), kFailureCaption, kMbOk);
         return 1;
     }
     // The render thread starts now: it may set up OpenGL while the question is open, and

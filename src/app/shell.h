@@ -6,14 +6,16 @@
 #include <string>
 
 #include "app/frame_step.h"
-#include "gfx/graphics.h"
+#include "render/gl_loader.h"
 #include "platform/platform.h"
 
-// The work the shell drives, on the show the demo owns. The demo wires in startShow,
-// initGraphics and frameStep; tests put recorders in their place.
+// The work the shell drives, on the show the demo owns. The demo wires in startShow, its
+// drawing path and frameStep; tests put recorders in their place.
 struct ShellWork {
     void (*startShow)(uint32_t seed) = nullptr;  // after the media handler is installed
+    GlContextKind glContext = GlContextKind::compatibility;  // what the drawing needs
     bool (*initGraphics)(GlProcLoader loader, std::string& error) = nullptr;
+    void (*draw)(const ShowState& show, float aspect) = nullptr;  // one frame; may be null
     bool (*frameStep)(const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
     // One frame drawn unseen on a context set up before the show exists, leaving the GL
     // state as it was; may be null.

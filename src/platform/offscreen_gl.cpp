@@ -10,7 +10,7 @@ OffscreenGl::~OffscreenGl()
     close();
 }
 
-bool OffscreenGl::open(int width, int height, std::string& error)
+bool OffscreenGl::open(int width, int height, std::string& error, GlContextKind kind)
 {
     close();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -20,7 +20,7 @@ bool OffscreenGl::open(int width, int height, std::string& error)
     }
     ownsVideo_ = true;
 
-    setGlContextAttributes();
+    setGlContextAttributes(kind);
 
     SDL_Window* window = SDL_CreateWindow("kabrino offscreen", 0, 0, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

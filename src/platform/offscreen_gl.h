@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "render/gl_loader.h"
+
 class OffscreenGl {
 public:
     OffscreenGl() = default;
@@ -13,7 +15,8 @@ public:
     ~OffscreenGl();
 
     // Opens the context and makes it current on this thread; false with a reason otherwise.
-    bool open(int width, int height, std::string& error);
+    bool open(int width, int height, std::string& error,
+              GlContextKind kind = GlContextKind::compatibility);
     void close();
     bool isOpen() const { return context_ != nullptr; }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/graphics.h"
+#include "render/gl_loader.h"
 #include "show/media.h"
 
 // Window messages, with the numbers the window procedure's table is written in.
@@ -106,6 +106,10 @@ public:
     // Monotonic milliseconds, wrapping at 2^32.
     virtual uint32_t tickCount() = 0;
     virtual void sleepMs(uint32_t milliseconds) = 0;
+
+    // The kind of GL context the windows and contexts made from now on carry; false where
+    // the system cannot make that kind (only the compatibility one is made everywhere).
+    virtual bool setGlContextKind(GlContextKind kind) { return kind == GlContextKind::compatibility; }
 
     // Called on the render thread, before the window exists: a context of width x height
     // made while the start-up question is open (waits until the question is on the screen,

@@ -176,7 +176,7 @@ public:
     {
         const std::lock_guard<std::mutex> lock(windowMutex_);
         destroyWindow();
-        setGlContextAttributes();
+        setGlContextAttributes(glContextKind_);
         // The window class name, as X11 sees it when the window is made (a user's own choice
         // is kept).
         if (request.className != nullptr && request.className[0] != '\0')
@@ -223,6 +223,12 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 
+    bool setGlContextKind(GlContextKind kind) override
+    {
+        glContextKind_ = kind;
+        return true;
+    }
+
     bool createEarlyGlContext(int width, int height) override
     {
         waitForQuestion();
@@ -230,7 +236,7 @@ public:
         // A hidden window of the frame's size, untitled, that only carries the context until
         // the real window is there; both are made with the same attributes, so the context
         // fits either.
-        setGlContextAttributes();
+        setGlContextAttributes(glContextKind_);
         stagingWindow_ = SDL_CreateWindow("", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (stagingWindow_ == nullptr)
             return false;
@@ -344,6 +350,7 @@ private:
     SDL_Window* stagingWindow_ = nullptr;  // carries an early context until the window exists
     std::mutex windowMutex_;               // window and context creation on two threads
     SDL_GLContext context_ = nullptr;
+    GlContextKind glContextKind_ = GlContextKind::compatibility;
     SDL_DisplayMode fullScreenMode_{};
     bool haveFullScreenMode_ = false;
     Uint32 quitEvent_ = 0;

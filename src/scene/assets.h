@@ -11,3 +11,6 @@ extern const uint8_t checkerTexture[16];
 constexpr float kBathColour[3] = {0.7f, 0.9f, 0.7f};
 constexpr float kFeetColour[3] = {1.0f, 0.9f, 0.0f};
 constexpr float kTapColour[3] = {0.9f, 0.7f, 0.0f};
+
+// The feet stand a little sunk into the floor.
+constexpr float kFeetDrop = -0.05f;

@@ -1,8 +1,5 @@
 #include "scene/camera.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include "util/sine.h"
 
 
@@ -12,17 +9,17 @@ constexpr float kSwingWrap = 6.282f;
 constexpr float kSwingStep = 0.01f;
 }
 
-void setupCamera(const CameraState& camera, float aspect)
+Matrix4 cameraProjection(float aspect)
 {
-    const float* eye = camera.cameraEye;
-    const float* target = camera.cameraTarget;
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(67.0, static_cast<double>(aspect), 0.125, 32768.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0.0, 1.0, 0.0);
+    return perspectiveMatrix(67.0, static_cast<double>(aspect), 0.125, 32768.0);
+}
+
+Matrix4 cameraView(const CameraState& camera)
+{
+    const double eye[3] = {camera.cameraEye[0], camera.cameraEye[1], camera.cameraEye[2]};
+    const double target[3] = {camera.cameraTarget[0], camera.cameraTarget[1], camera.cameraTarget[2]};
+    const double up[3] = {0.0, 1.0, 0.0};
+    return lookAtMatrix(eye, target, up);
 }
 
 void aimCamera(CameraState& camera, float level)

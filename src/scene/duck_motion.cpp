@@ -8,6 +8,8 @@ namespace {
 // The ducks' angles wrap a little earlier than the camera's.
 constexpr float kDuckWrap = 6.242f;
 constexpr float kBobAmplitude = 0.03f;
+// The largest tilt, in degrees.
+constexpr float kTiltDegrees = 8.0f;
 
 // The sum is formed and compared unrounded; only the stored angle is a float.
 float wrapAngle(double sum)
@@ -53,4 +55,11 @@ void advanceExtraDucks(DuckState& ducks, float level)
         m.tiltZ = tiltStep(m.tiltZ, 0.04f, 0.125f);
         m.tiltY = tiltStep(m.tiltY, 0.04f, 0.1325f);
     }
+}
+
+void duckTilts(const DuckMotion& motion, float degrees[3])
+{
+    degrees[0] = static_cast<float>(kTiltDegrees * nearestSin(double{motion.tiltX}));
+    degrees[1] = static_cast<float>(kTiltDegrees * nearestSin(double{motion.tiltY}));
+    degrees[2] = static_cast<float>(kTiltDegrees * nearestSin(double{motion.tiltZ}));
 }

@@ -26,3 +26,12 @@ void advanceMainDuck(DuckState& ducks, float level);
 
 // The same for the two small ducks, duck 0 first (six random draws); duck 0 never bobs.
 void advanceExtraDucks(DuckState& ducks, float level);
+
+// Where the ducks float (x, z) and how large they are drawn.
+constexpr float kMainDuckPlace[2] = {-2.0f, 1.0f};
+constexpr float kMainDuckScale = 0.4f;
+constexpr float kExtraDuckPlace[2][2] = {{0.0f, -3.0f}, {2.0f, 2.5f}};
+constexpr float kExtraDuckScale = 0.2f;
+
+// A duck's rocking as turns in degrees about x, y and z, applied in that order.
+void duckTilts(const DuckMotion& motion, float degrees[3]);

@@ -11,6 +11,10 @@ constexpr int kStreamTriangles = 10;
 constexpr float kTapHeight = 5.6f;
 constexpr float kSpoutDrop = -0.8f;
 constexpr float kTapZ = 1.275f;
+constexpr float kTapX = -8.0f;
+// The tap mesh is turned a quarter about y and drawn at 0.4 of its size.
+constexpr float kTapTurnDegrees = 90.0f;
+constexpr float kTapScale = 0.4f;
 
 // One triangle in the tap's frame.
 struct StreamTriangle {

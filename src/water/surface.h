@@ -1,26 +1,38 @@
-// The translucent water sheet over the bath, shaped and shaded from the height field.
+// The translucent water sheet over the bath, as both drawing paths draw it: one corner per
+// grid point, lowered by the heights, with per-vertex normals, and the quads of the cells
+// that are water. Plain arithmetic: the drawing only hands the arrays on.
 #pragma once
 
 #include <cstdint>
 
 #include "water/grid.h"
 
-// Per-vertex normals of the height field, laid out like it; the outer ring stays zero.
-// Scratch of the drawing: the interior is recomputed from the heights on every draw.
-extern float SurfaceNormals[kGridCells][3];
-
 // The drawn water grid's z extent and z shift per bath variant, matched to the bath meshes'
 // z extents (8.08 and 12.11) and z centres (0.013 and -0.616).
 extern const float waterGridDepth[2];
 extern const float waterGridOffset[2];
 
-// Recomputes the normals of the grid's interior from the heights.
-void computeSurfaceNormals(const WaterState& water);
+// Heights are pressed down to 1/25 of their value on screen: the sheet's y scale.
+constexpr float kSurfaceHeightScale = 0.04f;
 
-// Draws the sheet of bath `bathVariant` at `level` over the cells the collision map calls
-// water. Leaves the surface's translation and scale on the model-view matrix; nothing is
-// drawn after it.
-void drawWaterSurface(const WaterState& water, int32_t bathVariant, float level);
+// The colour of the surface and of the taps' streams: RGBA.
+constexpr float kWaterColour[4] = {0.7f, 0.7f, 1.0f, 0.6f};
 
-// The colour of the surface and of the taps' streams: RGBA (0.7, 0.7, 1.0, 0.6).
-void setWaterColour();
+// Four corner indices a quad, at most one quad a cell below the last row and column.
+constexpr int kSheetQuadIndices = (kGridRows - 1) * (kGridColumns - 1) * 4;
+static_assert(kGridCells <= 65536, "a grid point's index must fit the 16-bit quad list");
+
+struct WaterSheet {
+    float corners[kGridCells][3];  // x, -height, z in the sheet's own frame
+    float normals[kGridCells][3];  // the outer ring stays zero
+    uint16_t quads[kSheetQuadIndices];
+    int32_t quadIndexCount;        // four a drawn quad
+};
+
+// Recomputes the normals of the grid's interior from the heights into `normals`, laid out
+// like the height field; the outer ring is left as it is.
+void computeSurfaceNormals(const WaterState& water, float (*normals)[3]);
+
+// Fills the sheet of bath `bathVariant` for this frame: corners, normals, and the quads over
+// the cells the collision map calls water.
+void buildWaterSheet(const WaterState& water, int32_t bathVariant, WaterSheet& sheet);

@@ -30,7 +30,7 @@ inline float height(const float* heights, int column, int row) { return heights[
 // the grid over a show, computed once instead of a square root and a division per cell.
 const double kFlatScale = 1.0 / std::sqrt(double{kUpSquared});
 
-void normalAt(const float* heights, int c, int h)
+void normalAt(const float* heights, float (*normals)[3], int c, int h)
 {
     const float m = height(heights, c, h);
     // Neighbour minus centre, named by (row offset, column offset).
@@ -41,7 +41,7 @@ void normalAt(const float* heights, int c, int h)
                      d(-1, 0) + d(1, 0);
     const double lengthSquared = double{nx} * double{nx} + double{nz} * double{nz} + double{kUpSquared};
     const double s = lengthSquared == double{kUpSquared} ? kFlatScale : 1.0 / std::sqrt(lengthSquared);
-    float* normal = SurfaceNormals[gridIndex(c, h)];
+    float* normal = normals[gridIndex(c, h)];
     normal[0] = static_cast<float>(double{nx} * s);
     normal[1] = static_cast<float>(double{-0.2f} * s);
     normal[2] = static_cast<float>(double{nz} * s);
@@ -59,7 +59,7 @@ inline __m128d scaleOf(__m128d lengthSquared)
 }
 
 // Columns c .. c + 3 of row h.
-void normalsOfFour(const float* heights, int c, int h)
+void normalsOfFour(const float* heights, float (*normals)[3], int c, int h)
 {
     const float* below = heights + gridIndex(c, h - 1);
     const float* centre = heights + gridIndex(c, h);
@@ -92,7 +92,7 @@ void normalsOfFour(const float* heights, int c, int h)
         _mm_storel_pi(reinterpret_cast<__m64*>(&out[2][half * 2]), _mm_cvtpd_ps(_mm_mul_pd(z, s)));
     }
     for (int lane = 0; lane < 4; ++lane) {
-        float* normal = SurfaceNormals[gridIndex(c + lane, h)];
+        float* normal = normals[gridIndex(c + lane, h)];
         normal[0] = out[0][lane];
         normal[1] = out[1][lane];
         normal[2] = out[2][lane];
@@ -105,7 +105,7 @@ void normalsOfFour(const float* heights, int c, int h)
 
 // Columns c .. c + 15 of row h: the four-column loop's operations on 16 float and 8 double
 // lanes (full-width square roots and divisions are four times the SSE2 rate where present).
-__attribute__((target("avx512f"))) void normalsOfSixteen(const float* heights, int c, int h)
+__attribute__((target("avx512f"))) void normalsOfSixteen(const float* heights, float (*normals)[3], int c, int h)
 {
     const float* below = heights + gridIndex(c, h - 1);
     const float* centre = heights + gridIndex(c, h);
@@ -151,7 +151,7 @@ __attribute__((target("avx512f"))) void normalsOfSixteen(const float* heights, i
         _mm256_storeu_ps(&out[2][half * 8], _mm512_cvtpd_ps(_mm512_mul_pd(z, s)));
     }
     for (int lane = 0; lane < 16; ++lane) {
-        float* normal = SurfaceNormals[gridIndex(c + lane, h)];
+        float* normal = normals[gridIndex(c + lane, h)];
         normal[0] = out[0][lane];
         normal[1] = out[1][lane];
         normal[2] = out[2][lane];
@@ -164,7 +164,7 @@ __attribute__((target("avx512f"))) void normalsOfSixteen(const float* heights, i
 
 }  // namespace
 
-void computeSurfaceNormals(const WaterState& water)
+void computeSurfaceNormals(const WaterState& water, float (*normals)[3])
 {
     const float* heights = water.HeightField;
 #if defined(KABRINO_WIDE_VECTORS)
@@ -175,14 +175,14 @@ void computeSurfaceNormals(const WaterState& water)
 #if defined(KABRINO_WIDE_VECTORS)
         if (wide) {
             for (; c + 16 <= kGridColumns - 1; c += 16)
-                normalsOfSixteen(heights, c, h);
+                normalsOfSixteen(heights, normals, c, h);
         }
 #endif
 #if defined(__SSE2__)
         for (; c + 4 <= kGridColumns - 1; c += 4)
-            normalsOfFour(heights, c, h);
+            normalsOfFour(heights, normals, c, h);
 #endif
         for (; c < kGridColumns - 1; ++c)
-            normalAt(heights, c, h);
+            normalAt(heights, normals, c, h);
     }
 }

@@ -3,8 +3,9 @@
 
 #include "scene_probe.h"
 
-#include "scene/ducks.h"
-#include "scene/room.h"
+#include "render/classic/ducks.h"
+#include "render/classic/taps.h"
+#include "render/classic/room.h"
 #include "scene/scene.h"
 #include "show/timeline.h"
 #include "util/numeric.h"

@@ -6,8 +6,8 @@
 
 #include <GL/gl.h>
 
-#include "gfx/graphics.h"
-#include "gfx/shaders.h"
+#include "render/classic/graphics.h"
+#include "render/classic/shaders.h"
 #include "platform/offscreen_gl.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gfx/graphics.h"
+#include "render/classic/graphics.h"
 #include "platform/offscreen_gl.h"
-#include "scene/gl_objects.h"
-#include "scene/mesh_draw.h"
+#include "render/classic/gl_objects.h"
+#include "render/classic/mesh_draw.h"
 
 namespace {
 

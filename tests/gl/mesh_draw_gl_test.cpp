@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/offscreen_gl.h"
-#include "scene/mesh_draw.h"
+#include "render/classic/mesh_draw.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/frame_step.h"
 
 #include "app/run_state.h"
-#include "scene/camera.h"
-#include "scene/room.h"
+#include "render/classic/camera.h"
+#include "render/classic/room.h"
 #include "show/timeline.h"
 
 namespace {

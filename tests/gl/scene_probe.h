@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/graphics.h"
+#include "render/classic/graphics.h"
 #include "platform/offscreen_gl.h"
 #include "util/png_file.h"
 

@@ -5,12 +5,13 @@
 
 #include "scene_probe.h"
 
-#include "app/draw_scene.h"
+#include "render/classic/draw_scene.h"
 #include "app/frame_step.h"
 #include "app/run_state.h"
-#include "app/show_state.h"
-#include "scene/camera.h"
-#include "scene/ducks.h"
+#include "app/show_start.h"
+#include "render/classic/camera.h"
+#include "render/classic/ducks.h"
+#include "render/classic/taps.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
@@ -19,7 +20,7 @@
 #include "test_show.h"
 #include "water/grid.h"
 #include "water/photons.h"
-#include "water/surface.h"
+#include "render/classic/water.h"
 
 namespace {
 

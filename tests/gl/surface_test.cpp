@@ -9,14 +9,14 @@
 
 #include "show/scroller.h"
 #include "water/grid.h"
-#include "water/surface.h"
+#include "render/classic/water.h"
 
 namespace {
 
 using namespace probe;
 
 float& heightAt(int column, int row) { return show.water.HeightField[gridIndex(column, row)]; }
-const float* normalAt(int column, int row) { return SurfaceNormals[gridIndex(column, row)]; }
+const float* normalAt(int column, int row) { return classicWaterSheet.normals[gridIndex(column, row)]; }
 
 class SurfaceNormalsTest : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(SurfaceNormalsTest, FlatWaterPointsStraightDownAndTheRingStaysZero)
 {
-    computeSurfaceNormals(show.water);
+    computeSurfaceNormals(show.water, classicWaterSheet.normals);
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
             const float* n = normalAt(column, row);
@@ -55,7 +55,7 @@ TEST_F(SurfaceNormalsTest, OneRaisedCellTiltsItsNeighboursAwayFromIt)
 {
     // A bump of 1 at column 100, row 50; (column, row, expected unnormalised normal).
     heightAt(100, 50) = 1.0f;
-    computeSurfaceNormals(show.water);
+    computeSurfaceNormals(show.water, classicWaterSheet.normals);
     struct Case {
         int column, row;
         double x, z;
@@ -80,7 +80,7 @@ TEST_F(SurfaceNormalsTest, UniformSlopeGivesTheSameNormalEverywhereInside)
     for (int row = 0; row < kGridRows; ++row)
         for (int column = 0; column < kGridColumns; ++column)
             heightAt(column, row) = 0.5f * static_cast<float>(column % 16);
-    computeSurfaceNormals(show.water);
+    computeSurfaceNormals(show.water, classicWaterSheet.normals);
     expectNormal(5, 30, 2.4, -0.2, 0.0);
     expectNormal(40, 100, 2.4, -0.2, 0.0);
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/draw_scene.h"
+#include "render/classic/draw_scene.h"
 #include "app/frame_step.h"
-#include "app/warm_up.h"
-#include "gfx/graphics.h"
+#include "render/classic/warm_up.h"
+#include "render/classic/graphics.h"
 #include "platform/offscreen_gl.h"
 #include "test_show.h"
 #include "util/numeric.h"

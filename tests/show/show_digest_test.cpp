@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame_step.h"
-#include "app/show_state.h"
+#include "app/show_start.h"
 #include "capture_options.h"
 #include "show/media.h"
 #include "state_snapshot.h"

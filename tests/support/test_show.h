@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/show_state.h"
+#include "app/show_start.h"
 
 ShowState& testShow();
 inline ShowState& show = testShow();

@@ -13,7 +13,7 @@
 
 #include "output_files.h"
 #include "scene/camera.h"
-#include "scene/ducks.h"
+#include "render/classic/ducks.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "state_snapshot.h"

@@ -8,7 +8,7 @@
 #include "app/frame_step.h"
 #include "app/run_state.h"
 #include "scene/camera.h"
-#include "scene/ducks.h"
+#include "render/classic/ducks.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/mesh_draw.h"
+#include "render/classic/mesh_draw.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/graphics.h"
-#include "gfx/shaders.h"
+#include "render/classic/graphics.h"
+#include "render/classic/shaders.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "app/run_state.h"
 #include "app/shell.h"
-#include "gfx/shaders.h"
+#include "render/classic/shaders.h"
 #include "scripted_platform.h"
 #include "util/numeric.h"
 

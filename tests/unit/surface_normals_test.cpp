@@ -57,17 +57,18 @@ uint32_t bitsOf(float v)
 TEST(SurfaceNormalsTest, EveryInteriorCellMatchesThePlainFormulaBitForBit)
 {
     static WaterState water;
+    static float normals[kGridCells][3];
     constexpr float kSentinel = 12345.0f;
     for (Field field : {Field::Noise, Field::StillWithBumps, Field::Tiny, Field::Huge, Field::Mixed}) {
         SCOPED_TRACE(static_cast<int>(field));
         fill(water, field, 7u + static_cast<uint32_t>(field));
-        for (auto& normal : SurfaceNormals)
+        for (auto& normal : normals)
             normal[0] = normal[1] = normal[2] = kSentinel;
-        computeSurfaceNormals(water);
+        computeSurfaceNormals(water, normals);
         int mismatches = 0;  // only the first few are reported
         for (int h = 0; h < kGridRows; ++h) {
             for (int c = 0; c < kGridColumns; ++c) {
-                const float* got = SurfaceNormals[gridIndex(c, h)];
+                const float* got = normals[gridIndex(c, h)];
                 const bool ring = h == 0 || c == 0 || h == kGridRows - 1 || c == kGridColumns - 1;
                 float want[3] = {kSentinel, kSentinel, kSentinel};
                 if (!ring)

@@ -6,22 +6,23 @@
 #include <cstdint>
 #include <string>
 
-struct ShowState;
+#include "render/render_path.h"
 
 // False where this build cannot draw (no --png, no --video).
 bool captureCanDraw();
 
-// Makes the context at width x height, once per process. False with a reason.
-bool openCaptureContext(int width, int height, std::string& error);
+// Makes the context at width x height that `path` draws in (the shader path's: OpenGL ES
+// 3.0), once per process. False with a reason.
+bool openCaptureContext(int width, int height, RenderPath path, std::string& error);
 
-// Sets up the demo's graphics in that context, once per process. False with a reason.
-bool prepareCaptureGraphics(std::string& error);
+// Sets up `path`'s graphics in that context, once per process. False with a reason.
+bool prepareCaptureGraphics(RenderPath path, std::string& error);
 
 // Draws the show's frame into the back buffer.
-void drawCaptureFrame(const ShowState& show, float aspect);
+void drawCaptureFrame(RenderPath path, const ShowState& show, float aspect);
 
 // Reads the back buffer (RGB, bottom row first) into `pixels` when not null, then swaps.
-void presentCaptureFrame(int width, int height, uint8_t* pixels);
+void presentCaptureFrame(RenderPath path, int width, int height, uint8_t* pixels);
 
 // Writes width x height RGB pixels, bottom row first, as a PNG file. False with a reason.
 bool writeCapturePicture(const std::string& path, int width, int height, const uint8_t* pixels,

@@ -1,15 +1,11 @@
 #include "capture_drawing.h"
 
-#include <GL/gl.h>
-
-#include "app/draw_scene.h"
-#include "gfx/graphics.h"
 #include "platform/offscreen_gl.h"
 #include "util/png_file.h"
 
 namespace {
 
-// One context for the whole process: the GL state set up by initGraphics belongs to it.
+// One context for the whole process: the GL state the drawing sets up belongs to it.
 // Never closed: unloading the GL driver at exit would hide its own allocations' origins.
 OffscreenGl& captureContext()
 {
@@ -18,6 +14,12 @@ OffscreenGl& captureContext()
 }
 bool graphicsReady = false;
 
+// The shader path is tried where a browser runs it: on OpenGL ES 3.0.
+GlContextKind captureContextKind(RenderPath path)
+{
+    return path == RenderPath::shader ? GlContextKind::es3 : renderPathFunctions(path).context;
+}
+
 } // namespace
 
 bool captureCanDraw()
@@ -25,25 +27,25 @@ bool captureCanDraw()
     return true;
 }
 
-bool openCaptureContext(int width, int height, std::string& error)
+bool openCaptureContext(int width, int height, RenderPath path, std::string& error)
 {
     OffscreenGl& context = captureContext();
     if (context.isOpen())
         return true;
     std::string reason;
-    if (!context.open(width, height, reason)) {
+    if (!context.open(width, height, reason, captureContextKind(path))) {
         error = "no offscreen OpenGL context: " + reason;
         return false;
     }
     return true;
 }
 
-bool prepareCaptureGraphics(std::string& error)
+bool prepareCaptureGraphics(RenderPath path, std::string& error)
 {
     if (graphicsReady)
         return true;
     std::string reason;
-    if (!initGraphics(OffscreenGl::procAddress, reason)) {
+    if (!renderPathFunctions(path).init(OffscreenGl::procAddress, reason)) {
         error = "graphics set-up failed: " + reason;
         return false;
     }
@@ -51,19 +53,15 @@ bool prepareCaptureGraphics(std::string& error)
     return true;
 }
 
-void drawCaptureFrame(const ShowState& show, float aspect)
+void drawCaptureFrame(RenderPath path, const ShowState& show, float aspect)
 {
-    drawScene(show, aspect);
+    renderPathFunctions(path).draw(show, aspect);
 }
 
-void presentCaptureFrame(int width, int height, uint8_t* pixels)
+void presentCaptureFrame(RenderPath path, int width, int height, uint8_t* pixels)
 {
-    if (pixels != nullptr) {
-        // The back buffer holds this frame's picture until the swap.
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
-    }
+    if (pixels != nullptr)
+        renderPathFunctions(path).readPixels(width, height, pixels);
     captureContext().swapBuffers();
 }
 

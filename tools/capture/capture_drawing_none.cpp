@@ -11,23 +11,23 @@ bool captureCanDraw()
     return false;
 }
 
-bool openCaptureContext(int, int, std::string& error)
+bool openCaptureContext(int, int, RenderPath, std::string& error)
 {
     error = kNoDrawing;
     return false;
 }
 
-bool prepareCaptureGraphics(std::string& error)
+bool prepareCaptureGraphics(RenderPath, std::string& error)
 {
     error = kNoDrawing;
     return false;
 }
 
-void drawCaptureFrame(const ShowState&, float)
+void drawCaptureFrame(RenderPath, const ShowState&, float)
 {
 }
 
-void presentCaptureFrame(int, int, uint8_t*)
+void presentCaptureFrame(RenderPath, int, int, uint8_t*)
 {
 }
 

@@ -60,6 +60,7 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
     options = CaptureOptions{};
     bool framesGiven = false;
     bool fpsGiven = false;
+    bool rendererGiven = false;
     bool dtGiven = false;
     bool seedGiven = false;
     // --at belongs to the --png / --dump-state options before it that have no list yet;
@@ -110,7 +111,7 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
 
         const bool known = arg == "--seed" || arg == "--dt" || arg == "--frames" || arg == "--png"
             || arg == "--at" || arg == "--video" || arg == "--fps" || arg == "--dump-state"
-            || arg == "--music";
+            || arg == "--music" || arg == "--renderer";
         if (!known) {
             if (!arg.starts_with("-"))
                 return fail("unexpected argument '" + name + "'");
@@ -161,6 +162,12 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
             if (!target.empty())
                 return fail(name + " given twice");
             target = std::string(value);
+        } else if (arg == "--renderer") {
+            if (rendererGiven)
+                return fail("--renderer given twice");
+            if (!renderPathByName(std::string(value), options.renderer))
+                return fail("--renderer is classic or shader");
+            rendererGiven = true;
         } else if (arg == "--at") {
             if (!parseList(value, kMaxFrames, list))
                 return fail("--at needs a comma-separated list of frame numbers");
@@ -181,6 +188,8 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
 
     if (fpsGiven && options.videoPath.empty())
         return fail("--fps only applies to --video");
+    if (rendererGiven && options.pngDir.empty() && options.videoPath.empty())
+        return fail("--renderer only applies to --png and --video");
     if (!options.musicDir.empty() && options.videoPath.empty())
         return fail("--music only applies to --video");
     if (!options.pngDir.empty() && !pngAt.given)
@@ -232,6 +241,8 @@ const char* captureUsage()
            "                      them, else the ones the build composed\n"
            "  --fps 50            ... of every second frame at 50 fps instead\n"
            "  --music DIR         ... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead\n"
+           "  --renderer PATH     draw with the classic GL 1.x path (default) or the shader\n"
+           "                      path, on an OpenGL ES 3.0 context\n"
            "  -h, --help          this text\n"
            "\n"
            "Without --frames or --until-end the run ends at the last frame in --at.\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "render/render_path.h"
+
 struct CaptureOptions {
     uint32_t seed = 1;                      // randomSeed before the scene is built
     std::vector<int32_t> frameTimes{10};    // milliseconds, cycled frame by frame
@@ -20,6 +22,7 @@ struct CaptureOptions {
     std::string videoPath;                  // empty: no video
     int videoFps = 100;                     // 100 (every frame) or 50 (every second frame)
     std::string musicDir;                   // empty: the working directory's music, else the built
+    RenderPath renderer = RenderPath::classic;  // how pictures and the video are drawn
 };
 
 enum class ParseOutcome { Run, Help, Error };

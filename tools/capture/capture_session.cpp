@@ -52,7 +52,7 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
 
     // State snapshots alone need no drawing at all.
     const bool drawing = !options_.pngDir.empty() || !options_.videoPath.empty();
-    if (drawing && !openCaptureContext(kCaptureWidth, kCaptureHeight, error))
+    if (drawing && !openCaptureContext(kCaptureWidth, kCaptureHeight, options_.renderer, error))
         return false;
     pixels_.assign(drawing ? static_cast<size_t>(kCaptureWidth) * kCaptureHeight * 3 : 0, 0);
 
@@ -61,7 +61,7 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     setMediaCommandHandler(recordMediaCommand);
     startShow(*show_, options_.seed);
 
-    if (drawing && !prepareCaptureGraphics(error))
+    if (drawing && !prepareCaptureGraphics(options_.renderer, error))
         return false;
 
     if (!options_.videoPath.empty()
@@ -75,15 +75,15 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     return true;
 }
 
-void CaptureSession::drawFrame(const ShowState& show, void*)
+void CaptureSession::drawFrame(const ShowState& show, void* user)
 {
-    drawCaptureFrame(show, kFrameAspect);
+    drawCaptureFrame(static_cast<CaptureSession*>(user)->options_.renderer, show, kFrameAspect);
 }
 
 void CaptureSession::presentFrame(void* user)
 {
     auto* session = static_cast<CaptureSession*>(user);
-    presentCaptureFrame(kCaptureWidth, kCaptureHeight,
+    presentCaptureFrame(session->options_.renderer, kCaptureWidth, kCaptureHeight,
                         session->wantPixels_ ? session->pixels_.data() : nullptr);
     session->pixelsRead_ = session->wantPixels_;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/frame_step.h"
-#include "app/show_state.h"
+#include "app/show_start.h"
 #include "capture_options.h"
 #include "video_encoder.h"
 

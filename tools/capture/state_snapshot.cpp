@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/show_state.h"
+#include "app/show_start.h"
 #include "output_files.h"
 #include "util/numeric.h"
 

@@ -12,10 +12,10 @@
 
 #include "platform/offscreen_gl.h"
 #include "data/asset_data.h"
-#include "scene/ducks.h"
+#include "render/classic/ducks.h"
 #include "data/mesh.h"
 #include "scene/assets.h"
-#include "scene/mesh_draw.h"
+#include "render/classic/mesh_draw.h"
 #include "util/png_file.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "app/warm_up.h"
+#include "render/classic/warm_up.h"
 
 #include <GL/gl.h>
 
-#include "app/draw_scene.h"
-#include "app/frame_step.h"
-#include "app/show_state.h"
-#include "gfx/shaders.h"
+#include "render/classic/draw_scene.h"
+#include "render/classic/shaders.h"
+#include "render/frame_size.h"
+#include "scene/show_state.h"
 
 namespace {
 

@@ -2,6 +2,6 @@
 // show state only.
 #pragma once
 
-#include "app/show_state.h"
+#include "scene/show_state.h"
 
 void drawScene(const ShowState& show, float aspect);

@@ -23,8 +23,3 @@ struct ShowState {
     StreamState streams;
     bool showEnded = false;  // set by the frame step when the scroll text's end code fires
 };
-
-// The show's start-up, shared by the demo and the capture tool: a fresh state, the random
-// generator seeded, the scene built, every photon spawned at the taps, the music asked for
-// (through whatever media handler is installed) and the scene marked ready.
-void startShow(ShowState& show, uint32_t seed);

@@ -1,20 +1,19 @@
-#include "scene/ducks.h"
+#include "render/classic/ducks.h"
 
 #include <GL/gl.h>
 
 #include "data/asset_data.h"
-#include "scene/mesh_draw.h"
-#include "util/sine.h"
+#include "render/classic/mesh_draw.h"
 
 namespace {
 
-constexpr float kTiltDegrees = 8.0f;
-
 void rockDuck(const DuckMotion& m)
 {
-    glRotatef(static_cast<float>(kTiltDegrees * nearestSin(double{m.tiltX})), 1.0f, 0.0f, 0.0f);
-    glRotatef(static_cast<float>(kTiltDegrees * nearestSin(double{m.tiltY})), 0.0f, 1.0f, 0.0f);
-    glRotatef(static_cast<float>(kTiltDegrees * nearestSin(double{m.tiltZ})), 0.0f, 0.0f, 1.0f);
+    float tilts[3];
+    duckTilts(m, tilts);
+    glRotatef(tilts[0], 1.0f, 0.0f, 0.0f);
+    glRotatef(tilts[1], 0.0f, 1.0f, 0.0f);
+    glRotatef(tilts[2], 0.0f, 0.0f, 1.0f);
 }
 
 // Made once per context, not for every duck drawn.
@@ -42,8 +41,8 @@ void drawDuck(const DuckState& ducks, const Mesh& duck)
 {
     setUpDuckTexture();
     glPushMatrix();
-    glTranslatef(-2.0f, ducks.mainDuckY, 1.0f);
-    glScalef(0.4f, 0.4f, 0.4f);
+    glTranslatef(kMainDuckPlace[0], ducks.mainDuckY, kMainDuckPlace[1]);
+    glScalef(kMainDuckScale, kMainDuckScale, kMainDuckScale);
     rockDuck(ducks.mainDuckMotion);
     glColor3f(1.0f, 1.0f, 1.0f);
     drawKeptMesh(duck, duckList);
@@ -53,13 +52,11 @@ void drawDuck(const DuckState& ducks, const Mesh& duck)
 
 void drawExtraDucks(const DuckState& ducks, const Mesh& duck)
 {
-    static const float kPlace[2][2] = {{0.0f, -3.0f}, {2.0f, 2.5f}};  // x, z of each small duck
-
     setUpDuckTexture();
     for (int i = 0; i < 2; ++i) {
         glPushMatrix();
-        glTranslatef(kPlace[i][0], ducks.extraDuckY[i], kPlace[i][1]);
-        glScalef(0.2f, 0.2f, 0.2f);
+        glTranslatef(kExtraDuckPlace[i][0], ducks.extraDuckY[i], kExtraDuckPlace[i][1]);
+        glScalef(kExtraDuckScale, kExtraDuckScale, kExtraDuckScale);
         rockDuck(ducks.extraDuckMotion[i]);
         glColor3f(1.0f, 1.0f, 1.0f);
         drawKeptMesh(duck, duckList);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-using GlProcLoader = void* (*)(const char* name);
+#include "render/gl_loader.h"
 
 // Needs a current context. False, with a reason, when OpenGL 2.0 shaders are missing.
 bool initGraphics(GlProcLoader loader, std::string& error);
@@ -14,6 +14,3 @@ bool loadShaderEntryPoints(GlProcLoader loader, std::string& error);
 
 // Light 0's colours and its position, fixed to the eye (needs the identity model-view).
 void setUpLight();
-
-// Light 0's direction (0.1, -1, 0.3) scaled to length 10000, as stored.
-extern const float kLightPosition[4];

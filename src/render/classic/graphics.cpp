@@ -1,24 +1,14 @@
-#include "gfx/graphics.h"
+#include "render/classic/graphics.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include <GL/gl.h>
 
-#include "scene/gl_objects.h"
-#include "gfx/shaders.h"
+#include "render/classic/gl_objects.h"
+#include "render/classic/shaders.h"
+#include "render/light.h"
 
 namespace {
-
-double lightScale()
-{
-    const float x = 0.1f;
-    const float y = -1.0f;
-    const float z = 0.3f;
-    const double squared = static_cast<double>(x) * x + static_cast<double>(y) * y +
-                           static_cast<double>(z) * z;
-    return 10000.0 / std::sqrt(squared);
-}
 
 // The context must really be 2.0 or newer: GLX hands out pointers even for names the
 // driver cannot serve.
@@ -50,13 +40,6 @@ bool fetch(GlProcLoader loader, const char* name, Function& slot, std::string& e
 
 }  // namespace
 
-const float kLightPosition[4] = {
-    static_cast<float>(0.1f * lightScale()),
-    static_cast<float>(-1.0f * lightScale()),
-    static_cast<float>(0.3f * lightScale()),
-    0.0f,
-};
-
 bool loadShaderEntryPoints(GlProcLoader loader, std::string& error)
 {
     ShaderEntryPoints e;
@@ -77,12 +60,9 @@ bool loadShaderEntryPoints(GlProcLoader loader, std::string& error)
 
 void setUpLight()
 {
-    const float ambient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
-    const float diffuse[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-    const float specular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, kLightAmbient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightDiffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, kLightSpecular);
     glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
 }
 

@@ -1,4 +1,4 @@
-#include "scene/gl_objects.h"
+#include "render/classic/gl_objects.h"
 
 #include <GL/gl.h>
 

@@ -1,9 +1,10 @@
+#include "render/classic/taps.h"
+
 #include <GL/gl.h>
 
+#include "render/classic/mesh_draw.h"
+#include "render/classic/water.h"
 #include "scene/assets.h"
-#include "scene/ducks.h"
-#include "scene/mesh_draw.h"
-#include "water/surface.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ GlObjectName tapList;
 void drawTapWithStream(const StreamState& streams, int index, float z, const Mesh& tap)
 {
     glPushMatrix();
-    glTranslatef(-8.0f, kTapHeight, z);
+    glTranslatef(kTapX, kTapHeight, z);
     if (streams.flowing != 0)
         drawStream(streams.triangles[index]);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    glScalef(0.4f, 0.4f, 0.4f);
+    glRotatef(kTapTurnDegrees, 0.0f, 1.0f, 0.0f);
+    glScalef(kTapScale, kTapScale, kTapScale);
     drawTap(tap);
     glPopMatrix();
 }

@@ -1,36 +1,23 @@
-#include "scene/room.h"
+#include "render/classic/room.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>  // GL_BGRA is OpenGL 1.2: Windows' own gl.h stops at 1.1
 
-#include <initializer_list>
-
 #include "scene/assets.h"
-#include "scene/mesh_draw.h"
+#include "scene/room_geometry.h"
+#include "render/classic/mesh_draw.h"
 #include "util/numeric.h"
 
 uint8_t* tileTexture = nullptr;
 
 namespace {
 
-constexpr int kTileSize = 32;
-constexpr uint8_t kGroutGrey = 63;
-
-// White tile with a dark grey first row and first column: the grout lines.
+// The tile image, in memory of its own that may be refused.
 uint8_t* makeTileTexture()
 {
-    const uint32_t bytes = kTileSize * kTileSize * 4;
-    auto* image = static_cast<uint8_t*>(allocFixed(bytes));
-    if (image == nullptr)
-        return nullptr;
-    fillBytes(image, 255, bytes);
-    for (int i = 0; i < kTileSize; ++i) {
-        for (uint8_t* texel : {image + i * kTileSize * 4, image + i * 4}) {
-            texel[0] = kGroutGrey;
-            texel[1] = kGroutGrey;
-            texel[2] = kGroutGrey;
-        }
-    }
+    auto* image = static_cast<uint8_t*>(allocFixed(kTileBytes));
+    if (image != nullptr)
+        fillTileImage(image);
     return image;
 }
 
@@ -41,21 +28,6 @@ void setTextureParameters(GLint wrap, GLint filter)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
 }
-
-struct WallQuad {
-    float normal[3];
-    float corners[4][3];
-};
-
-const WallQuad kWalls[4] = {
-    {{1, 0, 0}, {{-20, 0, -20}, {-20, 0, 20}, {-20, 30, 20}, {-20, 30, -20}}},
-    {{-1, 0, 0}, {{20, 0, -20}, {20, 0, 20}, {20, 30, 20}, {20, 30, -20}}},
-    {{0, 0, 1}, {{-20, 0, -20}, {20, 0, -20}, {20, 30, -20}, {-20, 30, -20}}},
-    {{0, 0, -1}, {{-20, 0, 20}, {20, 0, 20}, {20, 30, 20}, {-20, 30, 20}}},
-};
-
-// The tile repeats 16 times across and up every wall.
-const GLint kWallTexCoords[4][2] = {{0, 0}, {16, 0}, {16, 16}, {0, 16}};
 
 // Made once per context, not every frame.
 GlObjectName checkerTextureObject;
@@ -82,18 +54,14 @@ void drawFloor()
 {
     bindKeptTexture(checkerTextureObject, fillCheckerTexture);
     glEnable(GL_TEXTURE_2D);
-    glNormal3f(0.0f, 1.0f, 0.0f);
+    glNormal3fv(kFloor.normal);
     glColor3f(1.0f, 1.0f, 1.0f);
 
     glBegin(GL_QUADS);
-    glTexCoord2i(0, 0);
-    glVertex3f(-20.0f, 0.0f, -20.0f);
-    glTexCoord2i(8, 0);
-    glVertex3f(20.0f, 0.0f, -20.0f);
-    glTexCoord2i(8, 8);
-    glVertex3f(20.0f, 0.0f, 20.0f);
-    glTexCoord2i(0, 8);
-    glVertex3f(-20.0f, 0.0f, 20.0f);
+    for (int k = 0; k < 4; ++k) {
+        glTexCoord2iv(kFloorTexCoords[k]);
+        glVertex3fv(kFloor.corners[k]);
+    }
     glEnd();
 
     glDisable(GL_TEXTURE_2D);
@@ -113,7 +81,7 @@ void drawWalls()
     glColor3f(1.0f, 1.0f, 1.0f);
 
     glBegin(GL_QUADS);
-    for (const WallQuad& wall : kWalls) {
+    for (const RoomQuad& wall : kWalls) {
         glNormal3fv(wall.normal);
         for (int k = 0; k < 4; ++k) {
             glTexCoord2iv(kWallTexCoords[k]);
@@ -124,11 +92,9 @@ void drawWalls()
     glDisable(GL_TEXTURE_2D);
 
     glBegin(GL_QUADS);
-    glNormal3f(0.0f, -1.0f, 0.0f);
-    glVertex3f(-20.0f, 30.0f, -20.0f);
-    glVertex3f(20.0f, 30.0f, -20.0f);
-    glVertex3f(20.0f, 30.0f, 20.0f);
-    glVertex3f(-20.0f, 30.0f, 20.0f);
+    glNormal3fv(kCeiling.normal);
+    for (const float* corner : kCeiling.corners)
+        glVertex3fv(corner);
     glEnd();
 }
 
@@ -141,7 +107,7 @@ void drawBath(const SceneState& scene, int32_t bathVariant)
 void drawFeet(const SceneState& scene, int32_t bathVariant)
 {
     glPushMatrix();
-    glTranslatef(0.0f, -0.05f, 0.0f);
+    glTranslatef(0.0f, kFeetDrop, 0.0f);
     glColor3fv(kFeetColour);
     drawKeptMesh(scene.feetMesh[bathVariant], feetLists[bathVariant]);
     glPopMatrix();

@@ -1,12 +1,13 @@
-#include "gfx/shaders.h"
+#include "render/classic/shaders.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/shader_report.h"
+
 ShaderEntryPoints shaderEntryPoints;
 ShaderProgram plainProgram;
 ShaderProgram texturedProgram;
-ShaderErrorReporter shaderErrorReporter = nullptr;
 
 const char* const phongVertexShader =
     "varying vec4 diffuse, ambient;varying vec3 normal,lightDir,halfVector;void main() {vec3 "
@@ -45,14 +46,6 @@ uint32_t compileShader(GLenum kind, const char* text)
     return shader;
 }
 
-void reportShaderLog(const char* log)
-{
-    std::fputs(log, stderr);
-    std::fputs("\n", stderr);
-    if (shaderErrorReporter != nullptr)
-        shaderErrorReporter(log);
-}
-
 }  // namespace
 
 ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText)
@@ -85,7 +78,7 @@ void checkShaderCompile(uint32_t shader)
         gl.getShaderInfoLog(shader, length, nullptr, log);
         log[length] = '\0';
     }
-    reportShaderLog(log != nullptr && log[0] != '\0' ? log : "(no log)");
+    reportShaderLog(log);
     std::free(log);
 }
 

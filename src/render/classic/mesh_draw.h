@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/mesh.h"
-#include "scene/gl_objects.h"
+#include "render/classic/gl_objects.h"
 
 // Issues the whole mesh in immediate mode: the quads, then the (possibly empty) triangle batch.
 void drawMesh(const Mesh& mesh);

@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "render/shader_report.h"
+
 struct ShaderProgram {
     uint32_t program = 0;
     uint32_t vertexShader = 0;
@@ -33,11 +35,6 @@ extern ShaderProgram texturedProgram;  // the ducks
 extern const char* const phongVertexShader;
 extern const char* const plainFragmentShader;
 extern const char* const texturedFragmentShader;
-
-// Where a failed compile's log goes besides standard error (the demo shows a message box
-// captioned "The shader engine says:"). Null: standard error only.
-using ShaderErrorReporter = void (*)(const char* log);
-extern ShaderErrorReporter shaderErrorReporter;
 
 // Compiles both shaders (reporting failures), attaches them and links; the link status is
 // not examined.

@@ -1,4 +1,4 @@
-#include "app/show_state.h"
+#include "app/show_start.h"
 
 #include "app/run_state.h"
 #include "show/media.h"

@@ -1,11 +1,13 @@
-#include "app/draw_scene.h"
+#include "render/classic/draw_scene.h"
 
 #include <GL/gl.h>
 
-#include "gfx/shaders.h"
-#include "scene/ducks.h"
-#include "scene/room.h"
-#include "water/surface.h"
+#include "render/classic/camera.h"
+#include "render/classic/ducks.h"
+#include "render/classic/room.h"
+#include "render/classic/shaders.h"
+#include "render/classic/taps.h"
+#include "render/classic/water.h"
 
 void drawScene(const ShowState& show, float aspect)
 {

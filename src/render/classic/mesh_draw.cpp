@@ -1,6 +1,6 @@
 #include <GL/gl.h>
 
-#include "scene/mesh_draw.h"
+#include "render/classic/mesh_draw.h"
 
 void drawMesh(const Mesh& mesh)
 {

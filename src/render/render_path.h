@@ -1,0 +1,32 @@
+// The two ways of drawing the show. The classic path is the GL 1.x fixed-function drawing
+// with two GLSL 1.10 programs, the demo's own; the shader path draws the same picture with
+// vertex buffers and GLSL ES 3.00 programs only, for OpenGL ES 3, WebGL 2 and core contexts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "render/gl_loader.h"
+#include "scene/show_state.h"
+
+enum class RenderPath : uint8_t { classic, shader };
+
+// What a caller needs to run one path; the context must be of `context`'s kind (the shader
+// path runs on either es3 or core33) and current when the functions are called.
+struct RenderPathFunctions {
+    GlContextKind context;
+    // False, with a reason, when the context cannot serve the path.
+    bool (*init)(GlProcLoader loader, std::string& error);
+    void (*draw)(const ShowState& show, float aspect);
+    // A frame drawn unseen before the show starts, so the first frame shown costs what any
+    // other does; leaves the state the show's frames expect.
+    void (*warmUp)();
+    // The picture just drawn, bottom row first, RGB.
+    void (*readPixels)(int width, int height, uint8_t* rgb);
+};
+
+const RenderPathFunctions& renderPathFunctions(RenderPath path);
+
+// "classic" or "shader"; false for any other name.
+bool renderPathByName(const std::string& name, RenderPath& path);
+const char* renderPathName(RenderPath path);

@@ -1,0 +1,161 @@
+#include "render/shader/programs.h"
+
+#include <cmath>
+
+#include "render/light.h"
+#include "render/shader/gl3.h"
+#include "render/shader_report.h"
+
+const char* shaderVersionLine(bool es)
+{
+    return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+}
+
+const char* const unlitVertexBody = R"(
+layout(location = 0) in vec3 position;
+layout(location = 2) in vec2 texCoord;
+uniform mat4 modelViewProjection;
+out vec2 surfaceTexCoord;
+void main()
+{
+    surfaceTexCoord = texCoord;
+    gl_Position = modelViewProjection * vec4(position, 1.0);
+}
+)";
+
+const char* const unlitFragmentBody = R"(
+in vec2 surfaceTexCoord;
+uniform vec4 colour;
+uniform int textured;
+uniform sampler2D image;
+out vec4 fragmentColour;
+void main()
+{
+    fragmentColour = textured != 0 ? colour * texture(image, surfaceTexCoord) : colour;
+}
+)";
+
+// The light is fixed to the eye: its position and half vector arrive in eye space.
+const char* const phongVertexBody = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 texCoord;
+uniform mat4 modelView;
+uniform mat4 modelViewProjection;
+uniform mat3 normalMatrix;
+uniform vec4 lightPosition;
+uniform vec3 lightHalfVector;
+out vec3 surfaceNormal;
+out vec3 lightDir;
+out vec3 halfVector;
+out vec2 surfaceTexCoord;
+void main()
+{
+    surfaceNormal = normalize(normalMatrix * normal);
+    vec4 ecPos = modelView * vec4(position, 1.0);
+    lightDir = normalize(vec3(lightPosition - ecPos));
+    halfVector = normalize(lightHalfVector);
+    surfaceTexCoord = texCoord;
+    gl_Position = modelViewProjection * vec4(position, 1.0);
+}
+)";
+
+#define KABRINO_PHONG_FRAGMENT(textureFactor)                                       \
+    "\nin vec3 surfaceNormal;\n"                                                   \
+    "in vec3 lightDir;\n"                                                          \
+    "in vec3 halfVector;\n"                                                        \
+    "in vec2 surfaceTexCoord;\n"                                                   \
+    "uniform vec4 lightAmbient;\n"                                                 \
+    "uniform vec4 lightDiffuse;\n"                                                 \
+    "uniform vec4 lightSpecular;\n"                                                \
+    "uniform vec4 colour;\n"                                                       \
+    "uniform sampler2D image;\n"                                                   \
+    "out vec4 fragmentColour;\n"                                                   \
+    "void main()\n"                                                                \
+    "{\n"                                                                          \
+    "    vec4 lit = lightAmbient;\n"                                               \
+    "    vec3 n = normalize(surfaceNormal);\n"                                     \
+    "    float NdotL = max(dot(n, normalize(lightDir)), 0.0);\n"                   \
+    "    if (NdotL > 0.0) {\n"                                                     \
+    "        lit += lightDiffuse * NdotL;\n"                                       \
+    "        float NdotHV = max(dot(n, normalize(halfVector)), 0.0);\n"            \
+    "        lit += lightSpecular * pow(NdotHV, 10.0);\n"                          \
+    "        lit = vec4(vec3(lit), 1.0);\n"                                        \
+    "    }\n"                                                                      \
+    "    fragmentColour = lit * colour" textureFactor ";\n"                        \
+    "}\n"
+
+const char* const phongPlainFragmentBody = KABRINO_PHONG_FRAGMENT("");
+const char* const phongTexturedFragmentBody = KABRINO_PHONG_FRAGMENT(" * texture(image, surfaceTexCoord)");
+
+namespace {
+
+bool compile(GLenum kind, bool es, const char* body, uint32_t program)
+{
+    const uint32_t shader = gl3.CreateShader(kind);
+    const char* texts[2] = {shaderVersionLine(es), body};
+    gl3.ShaderSource(shader, 2, texts, nullptr);
+    gl3.CompileShader(shader);
+    GLint status = 0;
+    gl3.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == 0) {
+        char log[4096] = "";
+        gl3.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        reportShaderLog(log);
+        return false;
+    }
+    gl3.AttachShader(program, shader);
+    return true;
+}
+
+bool build(bool es, const char* vertexBody, const char* fragmentBody, ShaderPathProgram& out)
+{
+    const uint32_t program = gl3.CreateProgram();
+    if (!compile(GL_VERTEX_SHADER, es, vertexBody, program) ||
+        !compile(GL_FRAGMENT_SHADER, es, fragmentBody, program))
+        return false;
+    gl3.LinkProgram(program);
+    GLint status = 0;
+    gl3.GetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status == 0) {
+        char log[4096] = "";
+        gl3.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        reportShaderLog(log);
+        return false;
+    }
+    out.program = program;
+    out.modelView = gl3.GetUniformLocation(program, "modelView");
+    out.modelViewProjection = gl3.GetUniformLocation(program, "modelViewProjection");
+    out.normalMatrix = gl3.GetUniformLocation(program, "normalMatrix");
+    out.colour = gl3.GetUniformLocation(program, "colour");
+    out.textured = gl3.GetUniformLocation(program, "textured");
+    gl3.UseProgram(program);
+    gl3.Uniform1i(gl3.GetUniformLocation(program, "image"), 0);
+    return true;
+}
+
+void setLight(const ShaderPathProgram& p)
+{
+    gl3.UseProgram(p.program);
+    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightPosition"), 1, kLightPosition);
+    gl3.Uniform3fv(gl3.GetUniformLocation(p.program, "lightHalfVector"), 1, kLightHalfVector);
+    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightAmbient"), 1, kLightAmbient);
+    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightDiffuse"), 1, kLightDiffuse);
+    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightSpecular"), 1, kLightSpecular);
+}
+
+}  // namespace
+
+bool buildShaderPathPrograms(bool es, ShaderPathPrograms& programs)
+{
+    ShaderPathPrograms made;
+    if (!build(es, unlitVertexBody, unlitFragmentBody, made.unlit) ||
+        !build(es, phongVertexBody, phongPlainFragmentBody, made.plain) ||
+        !build(es, phongVertexBody, phongTexturedFragmentBody, made.textured))
+        return false;
+    setLight(made.plain);
+    setLight(made.textured);
+    gl3.UseProgram(0);
+    programs = made;
+    return true;
+}

@@ -1,0 +1,38 @@
+// The shader path's three programs: the room's unlit texturing, and the two Phong programs of
+// the lit scene (plain, and multiplied by a texture) with the fixed light written out.
+#pragma once
+
+#include <cstdint>
+
+// Vertex attribute slots, the same in every program and vertex array.
+constexpr uint32_t kPositionAttribute = 0;
+constexpr uint32_t kNormalAttribute = 1;
+constexpr uint32_t kTexCoordAttribute = 2;
+
+struct ShaderPathProgram {
+    uint32_t program = 0;
+    int32_t modelView = -1;           // mat4
+    int32_t modelViewProjection = -1; // mat4
+    int32_t normalMatrix = -1;        // mat3, lit programs only
+    int32_t colour = -1;              // vec4: what glColor was
+    int32_t textured = -1;            // int: 1 multiplies by the texture (unlit program only)
+};
+
+struct ShaderPathPrograms {
+    ShaderPathProgram unlit;     // floor, walls, ceiling
+    ShaderPathProgram plain;     // bath, feet, taps, streams, water
+    ShaderPathProgram textured;  // the ducks
+};
+
+// The texts, for a context of either kind: `es` picks "#version 300 es" with high float
+// precision, otherwise "#version 330 core". Each is a version line followed by one body.
+const char* shaderVersionLine(bool es);
+extern const char* const unlitVertexBody;
+extern const char* const unlitFragmentBody;
+extern const char* const phongVertexBody;
+extern const char* const phongPlainFragmentBody;
+extern const char* const phongTexturedFragmentBody;
+
+// Compiles and links all three and sets their constant uniforms (the light, the texture
+// unit). A failed compile or link is reported with its log; false then.
+bool buildShaderPathPrograms(bool es, ShaderPathPrograms& programs);

@@ -1,0 +1,23 @@
+// The show drawn with vertex buffers and GLSL ES 3.00 / GLSL 3.30 programs only: what runs on
+// OpenGL ES 3, WebGL 2 and a desktop core context. Draws the same scene in the same order
+// as the classic path.
+#pragma once
+
+#include <string>
+
+#include "render/gl_loader.h"
+#include "scene/show_state.h"
+
+// Needs a current context of OpenGL ES 3.0 or OpenGL 3.3 or newer. Loads the entry points,
+// builds the programs, uploads the meshes, the room and the textures. False, with a reason,
+// when the context cannot serve this path or a program fails (its log reported).
+bool initShaderPath(GlProcLoader loader, std::string& error);
+
+// One frame of the show, for a display of `aspect`.
+void drawShaderScene(const ShowState& show, float aspect);
+
+// A frame drawn unseen before the show starts (still water, the first bath), waited for.
+void warmUpShaderPath();
+
+// The picture just drawn, bottom row first, as RGB.
+void readShaderPathPixels(int width, int height, uint8_t* rgb);
