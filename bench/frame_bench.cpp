@@ -1,21 +1,16 @@
-// One whole drawn frame at 1024 x 768 (simulation, scroll-text stamp, drawing, glFinish)
-// on whatever GL the offscreen context gets; on a machine without a GPU that is llvmpipe.
-#include <GL/gl.h>
-
+// One whole drawn frame at 1024 x 768 (simulation, scroll-text stamp, drawing, finish) on
+// whatever GL the offscreen context gets (on a machine without a GPU that is llvmpipe), by
+// each drawing path: the classic one on its compatibility context, the shader one on
+// OpenGL ES 3.0. Each path gets a context of its own, made when its first case runs.
 #include <cstdio>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "app/show_start.h"
-
-#include "render/classic/draw_scene.h"
 #include "app/frame_step.h"
-#include "render/classic/graphics.h"
+#include "app/show_start.h"
 #include "platform/offscreen_gl.h"
-#include "scene/scene.h"
-#include "show/scroller.h"
-#include "util/numeric.h"
+#include "render/render_path.h"
 #include "util/process_tuning.h"
 
 namespace {
@@ -23,43 +18,61 @@ namespace {
 // The show this program measures, in static storage.
 ShowState show;
 
-bool openScene()
+// The path whose context is current; the context is remade when another path's case runs.
+bool openPath(RenderPath path)
 {
-    static OffscreenGl& gl = *new OffscreenGl;  // kept open for the whole run
+    static OffscreenGl& gl = *new OffscreenGl;
     static bool ready = false;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
+    static RenderPath current = RenderPath::classic;
+    static bool tuned = false;
+    if (ready && current == path)
+        return true;
+    if (!tuned) {
         // As the demo does at start; the driver is loaded only by the context below.
         tuneProcessForRendering();
-        std::string error;
-        if (!gl.open(kFrameWidth, kFrameHeight, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
-            std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
-            return false;
-        }
-        std::fprintf(stderr, "frame_bench: GL renderer %s\n",
-                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-        startShow(show, 1);
-        ready = true;
+        tuned = true;
     }
-    return ready;
+    ready = false;
+    current = path;
+    gl.close();
+    const RenderPathFunctions& drawing = renderPathFunctions(path);
+    const GlContextKind kind = path == RenderPath::shader ? GlContextKind::es3 : drawing.context;
+    std::string error;
+    if (!gl.open(kFrameWidth, kFrameHeight, error, kind) || !drawing.init(&OffscreenGl::procAddress, error)) {
+        std::fprintf(stderr, "frame_bench: %s path: %s\n", renderPathName(path), error.c_str());
+        return false;
+    }
+    startShow(show, 1);
+    ready = true;
+    return true;
 }
 
-void drawFinished(const ShowState& drawn, void*)
+RenderPath pathOf(int64_t arg)
 {
-    drawScene(drawn, kFrameAspect);
-    glFinish();
+    return arg == 0 ? RenderPath::classic : RenderPath::shader;
+}
+
+void drawFinished(const ShowState& drawn, void* user)
+{
+    const RenderPathFunctions& drawing = renderPathFunctions(*static_cast<const RenderPath*>(user));
+    drawing.draw(drawn, kFrameAspect);
+    // Reading one pixel waits for the whole picture on either path.
+    uint8_t pixel[3];
+    drawing.readPixels(1, 1, pixel);
+    benchmark::DoNotOptimize(pixel);
 }
 
 void BM_DrawnFrame(benchmark::State& state)
 {
-    if (!openScene()) {
-        state.SkipWithError("no GL context");
+    RenderPath path = pathOf(state.range(0));
+    if (!openPath(path)) {
+        state.SkipWithError("no GL context for this path");
         return;
     }
-    const auto variant = static_cast<int32_t>(state.range(0));
+    const auto variant = static_cast<int32_t>(state.range(1));
     FrameTarget target;
     target.draw = drawFinished;
+    target.user = &path;
     for (auto _ : state) {
         // The scroll text's bath codes would otherwise pick the bath.
         show.scroller.bathVariant = variant;
@@ -67,6 +80,10 @@ void BM_DrawnFrame(benchmark::State& state)
     }
     show.scroller.bathVariant = 0;
 }
-BENCHMARK(BM_DrawnFrame)->Arg(0)->Arg(1)->ArgName("bath")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawnFrame)
+    ->ArgNames({"shader", "bath"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "render/classic/graphics.h"
 #include "render/classic/shaders.h"
+#include "render/light.h"
 #include "platform/offscreen_gl.h"
 
 namespace {

@@ -504,6 +504,19 @@ TEST_F(ShellTest, NoDisplayEndsWithCodeOne)
     EXPECT_TRUE(workLog.events.empty());
 }
 
+TEST_F(ShellTest, AContextKindTheSystemCannotMakeEndsWithCodeOneBeforeTheQuestion)
+{
+    ShellWork work = fakeWork();
+    work.glContext = GlContextKind::core33;  // the scripted system makes compatibility contexts only
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startUp(platform, work), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot make the OpenGL context"), std::string::npos);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].substr(0, platform.boxes[0].find('|')), "kabrino");
+    EXPECT_TRUE(platform.windows.empty());
+    EXPECT_TRUE(workLog.events.empty());
+}
+
 TEST_F(ShellTest, NoShadersEndsWithCodeOneAfterAnOrderlyShutdown)
 {
     platform.tickAdvance = 10;

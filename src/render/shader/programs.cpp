@@ -108,7 +108,9 @@ bool compile(GLenum kind, bool es, const char* body, uint32_t program)
     return true;
 }
 
-bool build(bool es, const char* vertexBody, const char* fragmentBody, ShaderPathProgram& out)
+}  // namespace
+
+bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, ShaderPathProgram& out)
 {
     const uint32_t program = gl3.CreateProgram();
     if (!compile(GL_VERTEX_SHADER, es, vertexBody, program) ||
@@ -134,6 +136,8 @@ bool build(bool es, const char* vertexBody, const char* fragmentBody, ShaderPath
     return true;
 }
 
+namespace {
+
 void setLight(const ShaderPathProgram& p)
 {
     gl3.UseProgram(p.program);
@@ -149,9 +153,9 @@ void setLight(const ShaderPathProgram& p)
 bool buildShaderPathPrograms(bool es, ShaderPathPrograms& programs)
 {
     ShaderPathPrograms made;
-    if (!build(es, unlitVertexBody, unlitFragmentBody, made.unlit) ||
-        !build(es, phongVertexBody, phongPlainFragmentBody, made.plain) ||
-        !build(es, phongVertexBody, phongTexturedFragmentBody, made.textured))
+    if (!buildShaderPathProgram(es, unlitVertexBody, unlitFragmentBody, made.unlit) ||
+        !buildShaderPathProgram(es, phongVertexBody, phongPlainFragmentBody, made.plain) ||
+        !buildShaderPathProgram(es, phongVertexBody, phongTexturedFragmentBody, made.textured))
         return false;
     setLight(made.plain);
     setLight(made.textured);

@@ -33,6 +33,10 @@ extern const char* const phongVertexBody;
 extern const char* const phongPlainFragmentBody;
 extern const char* const phongTexturedFragmentBody;
 
+// Compiles and links one program from its bodies and finds its uniforms. A failed compile or
+// link is reported with its log; false then.
+bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, ShaderPathProgram& out);
+
 // Compiles and links all three and sets their constant uniforms (the light, the texture
 // unit). A failed compile or link is reported with its log; false then.
 bool buildShaderPathPrograms(bool es, ShaderPathPrograms& programs);

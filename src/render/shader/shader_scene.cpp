@@ -138,24 +138,6 @@ void makeTextures(ShaderPathState& s)
     s.duckTexture = makeTexture(64, 64, duck, GL_CLAMP_TO_EDGE, GL_LINEAR);
 }
 
-bool isEsContext(std::string& version)
-{
-    const char* text = reinterpret_cast<const char*>(gl3.GetString(GL_VERSION));
-    version = text != nullptr ? text : "";
-    return version.rfind("OpenGL ES", 0) == 0;
-}
-
-// ES 3.0 or newer, or desktop 3.3 or newer.
-bool versionServes(const std::string& version, bool es)
-{
-    int major = 0;
-    int minor = 0;
-    const char* numbers = version.c_str() + (es ? std::strlen("OpenGL ES ") : 0);
-    if (std::sscanf(numbers, "%d.%d", &major, &minor) != 2)
-        return false;
-    return es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
-}
-
 // What one draw needs: the program's matrices and colour.
 void setTransform(const ShaderPathProgram& p, const Matrix4& projection, const Matrix4& modelView)
 {
@@ -297,13 +279,30 @@ void drawWater(ShaderPathState& s, const ShowState& show, const Matrix4& project
 
 }  // namespace
 
+bool isEsVersion(const std::string& version)
+{
+    return version.rfind("OpenGL ES ", 0) == 0;
+}
+
+bool shaderPathServes(const std::string& version)
+{
+    const bool es = isEsVersion(version);
+    int major = 0;
+    int minor = 0;
+    const char* numbers = version.c_str() + (es ? std::strlen("OpenGL ES ") : 0);
+    if (std::sscanf(numbers, "%d.%d", &major, &minor) != 2)
+        return false;
+    return es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
+}
+
 bool initShaderPath(GlProcLoader loader, std::string& error)
 {
     if (!loadGl3(loader, error))
         return false;
-    std::string version;
-    const bool es = isEsContext(version);
-    if (!versionServes(version, es)) {
+    const char* text = reinterpret_cast<const char*>(gl3.GetString(GL_VERSION));
+    const std::string version = text != nullptr ? text : "";
+    const bool es = isEsVersion(version);
+    if (!shaderPathServes(version)) {
         error = "the shader drawing needs OpenGL ES 3.0 or OpenGL 3.3; the driver offers " +
                 (version.empty() ? std::string("no version") : version);
         return false;

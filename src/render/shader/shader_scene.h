@@ -13,6 +13,12 @@
 // when the context cannot serve this path or a program fails (its log reported).
 bool initShaderPath(GlProcLoader loader, std::string& error);
 
+// Whether a context reporting `version` (GL_VERSION's text) can serve this path: OpenGL ES
+// 3.0 or newer ("OpenGL ES 3.0 Mesa ..."), or desktop OpenGL 3.3 or newer ("4.5 (Core
+// Profile) Mesa ...").
+bool shaderPathServes(const std::string& version);
+bool isEsVersion(const std::string& version);
+
 // One frame of the show, for a display of `aspect`.
 void drawShaderScene(const ShowState& show, float aspect);
 
