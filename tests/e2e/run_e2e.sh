@@ -256,6 +256,13 @@ start_loop)
     ;;
 esac
 
+# The live demo drawing through the shader path, on an OpenGL 3.3 core context; Mesa writes
+# out the programs it is given, which shows the path really ran.
+if [ "$case_name" = shader_frames ]; then
+    export KABRINO_RENDERER=shader
+    mkdir -p "$work_dir/dump"
+    export MESA_SHADER_DUMP_PATH="$work_dir/dump"
+fi
 answer=Escape
 # Windows' Yes/No box has no Escape: N is its No.
 [ -n "$wine" ] && answer=n
@@ -308,7 +315,7 @@ window)
     press "$window" Escape
     expect_exit "$exit_seconds" 0
     ;;
-frames)
+frames|shader_frames)
     # The scene, drawn; a second later the camera and the water have moved on.
     stats=""
     wait_for 20 drawn 1 || fail "no scene on the screen: $stats"
@@ -316,6 +323,10 @@ frames)
     drawn 2 || fail "no scene on the screen a second later: $stats"
     cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$(basename "$kabrino").ppm"
     cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm" && fail "the picture stood still"
+    if [ "$case_name" = shader_frames ]; then
+        grep -lq "^#version 330 core" "$work_dir"/dump/* 2>/dev/null || fail "no GLSL 3.30 program was built"
+        grep -lq "gl_LightSource" "$work_dir"/dump/* 2>/dev/null && fail "a GL 1.x program was built"
+    fi
     # No sound device here: the media commands fail, once said, and the show goes on.
     [ -z "$wine" ] || grep -q "rubberduckie.mp3: .*(MCI error [0-9]*), the show runs without it" "$work_dir/stderr" ||
         fail "no word that the show runs without the music"

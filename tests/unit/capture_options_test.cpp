@@ -95,6 +95,17 @@ TEST(CaptureOptions, TheVideoTakesItsMusicFromTheFolderNamed)
     EXPECT_TRUE(parse({"--video", "show.mp4", "--frames", "1"}).options.musicDir.empty());
 }
 
+TEST(CaptureOptions, PicturesAndTheVideoAreDrawnClassicUnlessTheShaderPathIsNamed)
+{
+    EXPECT_EQ(parse({"--png", "p", "--at", "1"}).options.renderer, RenderPath::classic);
+    const Parsed shader = parse({"--png", "p", "--at", "1", "--renderer", "shader"});
+    ASSERT_EQ(shader.outcome, ParseOutcome::Run) << shader.error;
+    EXPECT_EQ(shader.options.renderer, RenderPath::shader);
+    const Parsed video = parse({"--renderer=classic", "--video", "show.mp4", "--frames", "1"});
+    ASSERT_EQ(video.outcome, ParseOutcome::Run) << video.error;
+    EXPECT_EQ(video.options.renderer, RenderPath::classic);
+}
+
 TEST(CaptureOptions, HelpIsNotAnError)
 {
     EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
@@ -137,6 +148,9 @@ TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
         {{"--video", "a.mp4", "--music", "", "--frames", "1"}, "path"},
         {{"--video", "a.mp4", "--music", "m", "--music", "n", "--frames", "1"}, "twice"},
         {{"--video", "a.mp4", "--music", "--frames", "1"}, "unexpected"},
+        {{"--png", "p", "--at", "1", "--renderer", "vulkan"}, "classic or shader"},
+        {{"--png", "p", "--at", "1", "--renderer", "shader", "--renderer", "shader"}, "twice"},
+        {{"--dump-state", "s", "--at", "1", "--renderer", "shader"}, "only applies"},
         {{"--frames", "1", "--until-end=yes"}, "no value"},
         {{"--frames", "1", "--verbose"}, "unknown option"},
         {{"--frames", "1", "extra"}, "unexpected"},

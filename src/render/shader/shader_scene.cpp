@@ -28,11 +28,11 @@ struct ShaderPathState {
     DrawBuffer floor, walls, ceiling;
     DrawBuffer sheet;           // corners and normals in one buffer each, rewritten a frame
     uint32_t sheetNormalBuffer = 0;
-    DrawBuffer stream;          // one stream's vertices, rewritten for each tap
+    DrawBuffer streams;         // both streams' vertices, rewritten a frame
     uint32_t checkerTexture = 0, tileTexture = 0, duckTexture = 0;
     WaterSheet waterSheet;
     uint16_t sheetIndices[kSheetTriangleIndices];
-    ShaderVertex streamScratch[kStreamVertices];
+    ShaderVertex streamScratch[2][kStreamVertices];
 };
 
 ShaderPathState state;
@@ -211,15 +211,22 @@ void drawDucks(const ShaderPathState& s, const ShowState& show, const Matrix4& p
     }
 }
 
-void drawStream(ShaderPathState& s, const StreamTriangle (&triangles)[kStreamTriangles])
+// Both streams go up in one write: rewriting a buffer that a queued draw still reads would
+// make the software rasteriser finish that draw first.
+void uploadStreams(ShaderPathState& s, const StreamState& streams)
 {
-    streamVertices(triangles, s.streamScratch);
-    gl3.BindVertexArray(s.stream.vertexArray);
-    gl3.BindBuffer(GL_ARRAY_BUFFER, s.stream.vertexBuffer);
+    streamVertices(streams.triangles[0], s.streamScratch[0]);
+    streamVertices(streams.triangles[1], s.streamScratch[1]);
+    gl3.BindBuffer(GL_ARRAY_BUFFER, s.streams.vertexBuffer);
     gl3.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof s.streamScratch, s.streamScratch);
+}
+
+void drawStream(const ShaderPathState& s, int tap)
+{
+    gl3.BindVertexArray(s.streams.vertexArray);
     gl3.Enable(GL_BLEND);
     gl3.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl3.DrawArrays(GL_TRIANGLES, 0, kStreamVertices);
+    gl3.DrawArrays(GL_TRIANGLES, tap * kStreamVertices, kStreamVertices);
     gl3.Disable(GL_BLEND);
 }
 
@@ -235,13 +242,15 @@ void drawTubAndTaps(ShaderPathState& s, const ShowState& show, const Matrix4& pr
     setColour(p, kFeetColour);
     drawBuffer(s.feet[bath]);
 
+    if (show.streams.flowing != 0)
+        uploadStreams(s, show.streams);
     const float tapZ[2] = {-kTapZ, kTapZ};
     for (int i = 0; i < 2; ++i) {
         const Matrix4 tapFrame = translated(view, kTapX, kTapHeight, tapZ[i]);
         if (show.streams.flowing != 0) {
             setTransform(p, projection, tapFrame);
             setColour(p, kWaterColour, kWaterColour[3]);
-            drawStream(s, show.streams.triangles[i]);
+            drawStream(s, i);
         }
         const Matrix4 tap = scaled(rotated(tapFrame, kTapTurnDegrees, Axis::y), kTapScale, kTapScale, kTapScale);
         setTransform(p, projection, tap);
@@ -325,7 +334,7 @@ bool initShaderPath(GlProcLoader loader, std::string& error)
     s.walls = upload(roomTriangles(kWalls, 4, kWallTexCoords));
     s.ceiling = upload(roomTriangles(&kCeiling, 1, nullptr));
     s.sheet = makeSheetBuffer(s.sheetNormalBuffer);
-    s.stream = makeStreamBuffer();
+    s.streams = makeStreamBuffer();
     gl3.ActiveTexture(GL_TEXTURE0);
     makeTextures(s);
 
