@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the demo, its tools and its tests need on Debian 12, and the MinGW-w64
-# cross compilers and Wine (/usr/lib/wine/wine64) for the Windows build and its tests.
+# cross compilers and Wine (/usr/lib/wine/wine64) for the Windows build and its tests, and
+# emscripten and Chromium for the web build and its tests.
 # Idempotent and non-interactive; skips apt entirely when nothing is missing.
 set -euo pipefail
 
@@ -16,6 +17,9 @@ packages=(
   # monitor, and GStreamer's decoders that Wine's MCI plays MP3 through (not pulled in
   # without recommends).
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # The web build (Debian's emscripten, with its prebuilt libraries: nothing downloads) and
+  # its tests in headless Chromium.
+  emscripten nodejs chromium
 )
 
 missing=()

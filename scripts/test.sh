@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build (with the
-# end-to-end tests under Xvfb, and the Windows build's checks and Wine runs) and a build under
+# end-to-end tests under Xvfb, the Windows build's checks and Wine runs, and the web build's
+# tests under node and in headless Chromium) and a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded parts once more under
-# ThreadSanitizer. The Windows exes are cross-built first.
+# ThreadSanitizer. The Windows exes and the web build are made first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -11,6 +12,10 @@ jobs="$(nproc)"
 # First, so the normal build's tests find the Windows exes to check and run under Wine.
 echo "== Windows builds (MinGW-w64)"
 bash "$root/scripts/build-windows.sh"
+
+echo "== web build (emscripten) and its browser driver"
+bash "$root/scripts/build-web.sh"
+npm ci --prefix "$root/tests/web" --no-audit --no-fund
 
 echo "== normal build"
 bash "$root/scripts/build.sh" "$root/build"
@@ -24,7 +29,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 # leaks from an unknown module that no suppression can name: the GL tests run without leak
 # checks, everything else with them.
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-  ctest --output-on-failure -j "$jobs" -LE "e2e|gl")
+  ctest --output-on-failure -j "$jobs" -LE "e2e|gl|web")
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   ctest --output-on-failure -j "$jobs" -L gl)
 # The start-up question under the sanitizers too, where a box drawn by a forked copy of the

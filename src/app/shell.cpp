@@ -6,15 +6,12 @@
 #include <thread>
 
 #include "app/run_state.h"
+#include "app/show_texts.h"
 #include "render/shader_report.h"
 #include "show/media.h"
 
 namespace {
 
-constexpr const char* kQuestionText = "Press Yes for Full Screen, No for Windowed";
-constexpr const char* kQuestionCaption = "Full Screen?";
-constexpr const char* kFailureCaption = "kabrino";
-constexpr const char* kShaderReportCaption = "The shader engine says:";
 constexpr const char* kNoFullScreenNote = "full screen is not available here; the demo runs in a window";
 
 

@@ -1,28 +1,5 @@
 #include "render/render_path.h"
 
-#include "render/classic/draw_scene.h"
-#include "render/classic/graphics.h"
-#include "render/classic/read_back.h"
-#include "render/classic/warm_up.h"
-#include "render/shader/shader_scene.h"
-
-namespace {
-
-const RenderPathFunctions kClassic = {
-    GlContextKind::compatibility, initGraphics, drawScene, drawWarmUpFrame, readClassicPixels,
-};
-
-const RenderPathFunctions kShader = {
-    GlContextKind::core33, initShaderPath, drawShaderScene, warmUpShaderPath, readShaderPathPixels,
-};
-
-}  // namespace
-
-const RenderPathFunctions& renderPathFunctions(RenderPath path)
-{
-    return path == RenderPath::shader ? kShader : kClassic;
-}
-
 bool renderPathByName(const std::string& name, RenderPath& path)
 {
     if (name == "classic")

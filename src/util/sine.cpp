@@ -1,6 +1,6 @@
 #include "util/sine.h"
 
-#include <bit>
+#include "util/bit_cast.h"
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -204,7 +204,7 @@ double accurate(double x, bool cosine)
     if (ax == 0.0)
         return cosine ? 1.0 : x;
 
-    const uint64_t bits = std::bit_cast<uint64_t>(ax);
+    const uint64_t bits = bitCast<uint64_t>(ax);
     const int biased = static_cast<int>(bits >> 52);
     const uint64_t m = (bits & 0x000FFFFFFFFFFFFFull) | (biased != 0 ? (uint64_t{1} << 52) : 0);
     const int e = (biased != 0 ? biased : 1) - 1075;  // ax = m 2^e

@@ -2,7 +2,7 @@
 // batch form (util/sine_batch.cpp), whose vector lanes repeat it operation for operation.
 #pragma once
 
-#include <bit>
+#include "util/bit_cast.h"
 #include <cmath>
 #include <cstdint>
 
@@ -49,7 +49,7 @@ constexpr double kC6 = -1.0 / 720.0;
 // zh with its low 27 significand bits cleared: 26 significant bits, so head * zhh is exact.
 inline double cut26(double v)
 {
-    return std::bit_cast<double>(std::bit_cast<uint64_t>(v) & 0xFFFFFFFFF8000000ull);
+    return bitCast<double>(bitCast<uint64_t>(v) & 0xFFFFFFFFF8000000ull);
 }
 
 // Half the distance from y to its neighbour on yl's side (the nearer one when yl is 0);
@@ -57,14 +57,14 @@ inline double cut26(double v)
 // side is random, a branch on it would be mispredicted half the time.
 inline double halfGap(double y, double yl)
 {
-    const uint64_t yBits = std::bit_cast<uint64_t>(y);
-    const uint64_t ylBits = std::bit_cast<uint64_t>(yl);
+    const uint64_t yBits = bitCast<uint64_t>(y);
+    const uint64_t ylBits = bitCast<uint64_t>(yl);
     const uint64_t exponent = (yBits >> 52) & 0x7FF;
     if (exponent < 60)
         return 0.0;
     const uint64_t powerOfTwo = (yBits & 0x000FFFFFFFFFFFFFull) == 0;
     const uint64_t towardZero = ((yBits ^ ylBits) >> 63) | ((ylBits << 1) == 0);
-    return std::bit_cast<double>((exponent - 53 - (powerOfTwo & towardZero)) << 52);
+    return bitCast<double>((exponent - 53 - (powerOfTwo & towardZero)) << 52);
 }
 
 // The fast path; false when it cannot decide. Branch-free apart from its rare exits: the
@@ -95,7 +95,7 @@ inline double halfGap(double y, double yl)
     // |r| = i/128 + z. Even quadrants want sin(a + z), odd ones cos(a + z); with z negated,
     // cos(a + z) takes the same form as sin(a + z), the table's columns swapped:
     //   y = A + B w + (A cz(w) + B sz(w)) + low parts,  w = +-z, (A, B) = (S, C) or (C, S).
-    const uint64_t rSign = std::bit_cast<uint64_t>(rh) & kSign;
+    const uint64_t rSign = bitCast<uint64_t>(rh) & kSign;
     const double ar = std::fabs(rh);
     const int i = static_cast<int>(ar * 128.0 + 0.5);
     if (i >= kNodeCount)
@@ -104,9 +104,9 @@ inline double halfGap(double y, double yl)
     const int quadrant = (k + (cosine ? 1 : 0)) & 3;
     const int odd = quadrant & 1;
     const uint64_t wSign = rSign ^ (static_cast<uint64_t>(odd) << 63);
-    const double wh = std::bit_cast<double>(std::bit_cast<uint64_t>(ar - i * (1.0 / 128.0)) ^
+    const double wh = bitCast<double>(bitCast<uint64_t>(ar - i * (1.0 / 128.0)) ^
                                             (static_cast<uint64_t>(odd) << 63));  // exact (Sterbenz)
-    const double wl = std::bit_cast<double>(std::bit_cast<uint64_t>(rl) ^ wSign);
+    const double wl = bitCast<double>(bitCast<uint64_t>(rl) ^ wSign);
     const Node& n = kNodes[i];
     const double A = n.value[odd];
     const double B = n.value[odd ^ 1];
@@ -139,8 +139,8 @@ inline double halfGap(double y, double yl)
     // Quadrants 2 and 3 negate; sin of a negative r negates in even quadrants; sin(-x) = -sin x.
     const uint64_t evenMask = static_cast<uint64_t>(odd) - 1u;
     const uint64_t flip = (static_cast<uint64_t>(quadrant >> 1) << 63) ^ (rSign & evenMask) ^
-                          (cosine ? 0 : std::bit_cast<uint64_t>(x) & kSign);
-    out = std::bit_cast<double>(std::bit_cast<uint64_t>(yh) ^ flip);
+                          (cosine ? 0 : bitCast<uint64_t>(x) & kSign);
+    out = bitCast<double>(bitCast<uint64_t>(yh) ^ flip);
     return true;
 }
 

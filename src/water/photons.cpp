@@ -1,6 +1,6 @@
 #include "water/photons.h"
 
-#include <bit>
+#include "util/bit_cast.h"
 #include <cmath>
 
 #include "util/numeric.h"
@@ -65,7 +65,7 @@ namespace {
 inline float pick(bool condition, float a, float b)
 {
     const uint32_t mask = 0u - static_cast<uint32_t>(condition);
-    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
+    return bitCast<float>((bitCast<uint32_t>(a) & mask) | (bitCast<uint32_t>(b) & ~mask));
 }
 
 // Unit steps along the major axis, each checked against the walls. Leaves in remX, remY what

@@ -32,16 +32,4 @@ trap 'rm -rf "$work"' EXIT
     </dev/null >"$work/windows.log" 2>&1) ||
     fail "Windows capture failed: $(tail -3 "$work/windows.log")"
 
-compared=""
-for expected in "$work"/linux/state-*.bin; do
-    [ -f "$expected" ] || fail "the Linux capture wrote no snapshots"
-    file="$(basename "$expected")"
-    [ -f "$work/windows/$file" ] || fail "the Windows capture wrote no $file"
-    # cmp names the first differing byte; the layout is in tools/capture/state_snapshot.h.
-    cmp "$expected" "$work/windows/$file" >&2 || fail "$file differs between the builds"
-    frame="${file//[^0-9]/}"
-    compared="$compared $((10#$frame))"
-done
-extra="$(cd "$work/windows" && ls | grep -v -x -F -f <(cd "$work/linux" && ls))"
-[ -z "$extra" ] || fail "the Windows capture wrote more: $extra"
-echo "PASS ($name): identical snapshots at frames$compared"
+bash "$(dirname "${BASH_SOURCE[0]}")/../support/same_snapshot_dirs.sh" "$work/linux" "$work/windows" "$name" Windows

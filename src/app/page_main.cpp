@@ -1,0 +1,26 @@
+// The show in a web page: sets up the canvas and asks the start-up question; the page's
+// script hands the answers back through the two functions below.
+#include <emscripten/emscripten.h>
+
+#include "app/page_shell.h"
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void kabrinoAnswer(int fullScreen)
+{
+    answerPage(fullScreen != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void kabrinoPlayAgain()
+{
+    playPageAgain();
+}
+
+}  // extern "C"
+
+int main()
+{
+    startPage();
+    // The browser's main loop takes over once the question is answered.
+    return 0;
+}

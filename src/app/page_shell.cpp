@@ -1,0 +1,109 @@
+#include "app/page_shell.h"
+
+#include <cstdio>
+#include <string>
+
+#include <emscripten/emscripten.h>
+
+#include "app/frame_clock.h"
+#include "app/frame_step.h"
+#include "app/run_state.h"
+#include "app/show_start.h"
+#include "app/show_texts.h"
+#include "platform/web/page.h"
+#include "platform/web/page_audio.h"
+#include "render/shader/shader_scene.h"
+#include "render/shader_report.h"
+#include "show/media.h"
+
+namespace {
+
+// The page's one show, and where its run stands.
+ShowState pageShow;
+uint32_t lastFrame = 0;
+bool graphicsReady = false;
+bool running = false;
+
+void reportShader(const char* log)
+{
+    showPageMessage(kShaderReportCaption, log);
+}
+
+void endShow()
+{
+    if (!running)
+        return;
+    running = false;
+    quitRequested.store(true);
+    emscripten_cancel_main_loop();
+    closePageAudio();
+    setMediaCommandHandler(nullptr);
+    showPageEnd();
+}
+
+void drawFrame(const ShowState& show, void*)
+{
+    drawShaderScene(show, kFrameAspect);
+}
+
+void runFrame()
+{
+    const int32_t elapsed = pageFrameTime(pageTickCount(), lastFrame);
+    if (elapsed == 0)
+        return;
+    FrameTarget target;
+    target.draw = drawFrame;
+    // The browser shows the canvas once the callback returns.
+    if (frameStep(pageShow, target, elapsed))
+        endShow();
+}
+
+void beginShow()
+{
+    quitRequested.store(false);
+    sceneReady.store(false);
+    setMediaCommandHandler(pageMediaCommand);
+    startShow(pageShow, pageTickCount());
+    lastFrame = pageTickCount();
+    running = true;
+    emscripten_set_main_loop(runFrame, 0, false);
+}
+
+}  // namespace
+
+void startPage()
+{
+    shaderErrorReporter = reportShader;
+    setPageQuitHandler(endShow);
+    std::string error;
+    if (!createPageContext(error)) {
+        const std::string reason = "no OpenGL context: " + error;
+        std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
+        showPageMessage(kFailureCaption, reason.c_str());
+        return;
+    }
+    if (!initShaderPath(pageProcLoader(), error)) {
+        std::fprintf(stderr, "kabrino: %s\n", error.c_str());
+        showPageMessage(kFailureCaption, error.c_str());
+        return;
+    }
+    warmUpShaderPath();
+    graphicsReady = true;
+    showPageQuestion(kQuestionCaption, kQuestionText);
+}
+
+void answerPage(bool fullScreen)
+{
+    if (!graphicsReady || running)
+        return;
+    showPageCanvas(fullScreen);
+    beginShow();
+}
+
+void playPageAgain()
+{
+    if (!graphicsReady || running)
+        return;
+    showPageCanvas(false);
+    beginShow();
+}

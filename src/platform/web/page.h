@@ -1,0 +1,32 @@
+// The page the show runs in: a canvas with a WebGL 2 context, the overlays that stand in for
+// message boxes, the keys, clicks and full screen of the page, and the page's clock. Built on
+// emscripten's html5.h and a few lines of the page's own script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "render/gl_loader.h"
+
+// The canvas' WebGL 2 context, made current. False, with a reason, where the browser has none.
+bool createPageContext(std::string& error);
+GlProcLoader pageProcLoader();
+
+// Called on Esc, F2, a left click on the canvas, and when the browser leaves full screen.
+using PageQuitHandler = void (*)();
+void setPageQuitHandler(PageQuitHandler handler);
+
+// The start-up question as an overlay with Yes and No; the page's script calls the program's
+// kabrinoAnswer with the answer (asking the browser for full screen first on Yes, inside the
+// click, where the browser allows it).
+void showPageQuestion(const char* caption, const char* text);
+// The canvas, in full screen or in the page at 1024 x 768 (smaller where the window is).
+void showPageCanvas(bool fullScreen);
+// A message in an overlay with one OK button, over whatever is shown.
+void showPageMessage(const char* caption, const char* text);
+// The show is over: full screen left, the canvas hidden, an overlay offers to play again (the
+// page's script then calls kabrinoPlayAgain).
+void showPageEnd();
+
+// Milliseconds since the page loaded, wrapping at 2^32 as the desktop's tick count does.
+uint32_t pageTickCount();
