@@ -5,6 +5,7 @@
 //                   overlay and "Play again" runs it anew.
 // CASE no_music:    the MP3s missing: one console line each, the show runs without them.
 // CASE no_webgl2:   a browser without WebGL 2 gets the failure overlay.
+// CASE full_screen: Yes puts the canvas in full screen; leaving it ends the show.
 // KABRINO_WEB_KEEP=DIR keeps screenshots there. Prints the figures it measures.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -130,8 +131,24 @@ async function run() {
     const questionAt = await page.evaluate(() => kabrinoPage.questionShownAt);
     await screenshot(page, 'question');
 
+    if (testCase === 'full_screen') {
+      await page.click('#yes');
+      await waitInPage(page, 30, 'the canvas never went full screen',
+        () => document.fullscreenElement === document.getElementById('canvas'));
+      await waitInPage(page, 60, 'no scene on the full-screen canvas', drawnScene);
+      await screenshot(page, 'full-screen');
+      // As the browser's own key does: full screen left from outside the page.
+      await page.evaluate(() => document.exitFullscreen());
+      await waitInPage(page, 20, 'no end overlay after full screen was left',
+        () => document.getElementById('end').classList.contains('shown'));
+      if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+      console.log(`PASS (${testCase}): full screen, then the end once it was left`);
+      return;
+    }
+
+    // Esc in the question is No.
+    await page.keyboard.press('Escape');
     const answered = Date.now();
-    await page.click('#no');
     await waitInPage(page, 60, 'no scene on the canvas', drawnScene);
     const firstFrame = Date.now() - answered;
     await screenshot(page, 'scene');
