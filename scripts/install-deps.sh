@@ -4,6 +4,8 @@
 # emscripten and Chromium for the web build and its tests.
 # Idempotent and non-interactive; skips apt entirely when nothing is missing.
 set -euo pipefail
+# Once for each command: the scripts a command runs after this step skip it.
+[ -n "${KABRINO_DEPS_READY:-}" ] && exit 0
 
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -20,7 +22,29 @@ packages=(
   # The web build (Debian's emscripten, with its prebuilt libraries: nothing downloads) and
   # its tests in headless Chromium.
   emscripten nodejs chromium
+  # Wine's own fonts: without them its message boxes measure their text with other fonts'
+  # widths and cut the end off.
+  fonts-wine
 )
+
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+
+# The 32-bit Windows build runs under 32-bit Wine where the kernel runs 32-bit programs.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+if bash "$here/runs-32bit.sh"; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
+  # Its loader, and the Mesa drivers its OpenGL draws with.
+  packages+=(wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
+else
+  echo "kabrino: this kernel does not run 32-bit programs (no IA-32 emulation): the 32-bit" \
+       "Windows build is built and checked but not run here" >&2
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,11 +57,6 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO=sudo
-else
-  SUDO=
-fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -7,6 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
+export KABRINO_DEPS_READY=1
 jobs="$(nproc)"
 
 # First, so the normal build's tests find the Windows exes to check and run under Wine.

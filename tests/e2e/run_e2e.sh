@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One end-to-end case of the demo: run_e2e.sh KABRINO XHELPER CASE
 # Starts its own Xvfb, answers the start-up question, checks the window and what ends it.
-# A KABRINO ending in .exe is the Windows build, run under 64-bit Wine on the display and in
-# the prefix of the session in $KABRINO_WINE_SESSION (tests/windows/wine_session.sh).
+# A KABRINO ending in .exe is the Windows build, run under Wine (64- or 32-bit, as the exe
+# is) on the display and in the prefix of the session in $KABRINO_WINE_SESSION
+# (tests/windows/wine_session.sh).
 set -uo pipefail
 kabrino="$1"
 xhelper="$2"
@@ -11,7 +12,7 @@ source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../windows/wine_join.sh"
 
 wine=""
 case "$kabrino" in
-*.exe) wine=/usr/lib/wine/wine64 ;;
+*.exe) wine="$(wine_loader "$kabrino")" ;;
 esac
 test_dir="$(pwd)"
 

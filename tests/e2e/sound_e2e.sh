@@ -21,7 +21,7 @@ source "$here/../windows/wine_join.sh"
 
 wine=""
 case "$kabrino" in
-*.exe) wine=/usr/lib/wine/wine64 ;;
+*.exe) wine="$(wine_loader "$kabrino")" ;;
 esac
 started=$SECONDS
 xvfb_pid=""

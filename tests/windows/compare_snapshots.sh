@@ -9,7 +9,7 @@ linux="$1"
 windows="$2"
 name="$3"
 shift 4
-wine=/usr/lib/wine/wine64
+source "$(dirname "${BASH_SOURCE[0]}")/wine_join.sh"
 
 fail() {
     echo "FAIL ($name): $*" >&2
@@ -18,6 +18,7 @@ fail() {
 
 [ -x "$linux" ] || fail "no $linux"
 [ -f "$windows" ] || fail "no $windows: build it with bash scripts/build-windows.sh"
+wine="$(wine_loader "$windows")"
 session="${KABRINO_WINE_SESSION:-}"
 [ -f "$session/prefix" ] || fail "no Wine session in '$session' (tests/windows/wine_session.sh start)"
 

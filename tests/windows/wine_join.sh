@@ -9,3 +9,16 @@ join_wine_session() {  # EXE
     DISPLAY=":$(cat "$session/display")"
     export WINEPREFIX DISPLAY WINEDEBUG=-all
 }
+
+# The Wine loader for an exe: the 32-bit one (/usr/lib/wine/wine, from wine32:i386) for an
+# i386 exe, wine64 for an x86-64 one, read from the PE header's machine field.
+wine_loader() {  # EXE
+    local pe machine
+    pe="$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')"
+    machine="$(od -An -t x2 -j $((pe + 4)) -N 2 "$1" | tr -d ' ')"
+    if [ "$machine" = 014c ]; then
+        echo /usr/lib/wine/wine
+    else
+        echo /usr/lib/wine/wine64
+    fi
+}
