@@ -22,9 +22,6 @@ packages=(
   # The web build (Debian's emscripten, with its prebuilt libraries: nothing downloads) and
   # its tests in headless Chromium.
   emscripten nodejs chromium
-  # Wine's own fonts: without them its message boxes measure their text with other fonts'
-  # widths and cut the end off.
-  fonts-wine
 )
 
 if [ "$(id -u)" -ne 0 ]; then
