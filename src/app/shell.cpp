@@ -25,7 +25,7 @@ WindowRequest windowRequest(int width, int height, bool fullScreen)
     request.width = width;
     request.height = height;
     request.fullScreen = fullScreen;
-    request.procedure = windowProc;
+    request.onEvent = handleEvent;
     return request;
 }
 
@@ -110,13 +110,13 @@ void showShaderReport(const char* log)
     if (!waitForScene())
         return;
     if (reportPlatform != nullptr)
-        reportPlatform->messageBox(log, kShaderReportCaption, kMbOk);
+        reportPlatform->messageBox(log, kShaderReportCaption, BoxButtons::ok);
 }
 
 int failRender(Platform& platform, const std::string& reason)
 {
     std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
-    platform.messageBox(reason.c_str(), kFailureCaption, kMbOk);
+    platform.messageBox(reason.c_str(), kFailureCaption, BoxButtons::ok);
     platform.destroyGlContext();
     platform.postQuitMessage(1);
     return 1;
@@ -127,7 +127,7 @@ int failRender(Platform& platform, const std::string& reason)
 bool setUpDisplay(Platform& platform, std::string& error)
 {
     bool windowMade = false;
-    if (platform.messageBox(kQuestionText, kQuestionCaption, kMbYesNo) == kIdYes) {
+    if (platform.messageBox(kQuestionText, kQuestionCaption, BoxButtons::yesNo) == BoxAnswer::yes) {
         windowMade = tryFullScreen(platform, kFrameWidth, kFrameHeight) || tryFullScreen(platform, 640, 480);
         if (windowMade) {
             platform.showCursor(false);
@@ -147,29 +147,23 @@ bool setUpDisplay(Platform& platform, std::string& error)
     return true;
 }
 
-int32_t windowProc(Platform& platform, uint32_t message, uintptr_t wParam, intptr_t lParam)
+void handleEvent(Platform& platform, const PlatformEvent& event)
 {
-    switch (message) {
-    case kWmDestroy:
+    switch (event.kind) {
+    case EventKind::windowClosed:
         quit(platform);
-        return 0;
-    case kWmPaint:
-        // Every frame redraws the whole window; nothing to paint here.
-        return 0;
-    case kWmEraseBackground:
-        return 1;
-    case kWmKeyDown:
-        if (wParam == kVkEscape || wParam == kVkF2)
+        break;
+    case EventKind::keyDown:
+        if (event.key == InputKey::escape || event.key == InputKey::f2)
             quit(platform);
-        return 0;
-    case kWmTimer:
-        return 0;
-    case kWmLeftButtonDown:
-        quit(platform);
-        return 0;
-    default:
-        // Whatever the system does with the rest.
-        return static_cast<int32_t>(platform.defaultWindowProc(message, wParam, lParam));
+        break;
+    case EventKind::buttonDown:
+        if (event.button == MouseButton::left)
+            quit(platform);
+        break;
+    case EventKind::paint:
+        // Every frame redraws the whole window; nothing to paint here.
+        break;
     }
 }
 
@@ -245,7 +239,7 @@ int startUp(Platform& platform, const ShellWork& work)
     if (!platform.setGlContextKind(work.glContext)) {
         const std::string reason = "this system cannot make the OpenGL context the drawing needs";
         std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
-        platform.messageBox(reason.c_str(), kFailureCaption, kMbOk);
+        platform.messageBox(reason.c_str(), kFailureCaption, BoxButtons::ok);
         return 1;
     }
     // The render thread starts now: it may set up OpenGL while the question is open, and
@@ -263,7 +257,7 @@ int startUp(Platform& platform, const ShellWork& work)
         shaderErrorReporter = nullptr;
         reportPlatform = nullptr;
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
-        platform.messageBox(error.c_str(), kFailureCaption, kMbOk);
+        platform.messageBox(error.c_str(), kFailureCaption, BoxButtons::ok);
         platform.restoreDisplayMode();
         platform.showCursor(true);
         return 1;
@@ -274,9 +268,7 @@ int startUp(Platform& platform, const ShellWork& work)
     setMediaCommandHandler(platform.mediaCommandHandler());
     work.startShow(seed);
 
-    WindowMessage message;
-    while (platform.getMessage(message) > 0)
-        windowProc(platform, message.message, message.wParam, message.lParam);
+    platform.runEventLoop();
 
     // The frame in flight is finished before anything it uses is torn down; a report the
     // render thread still waits in is closed rather than waited for.

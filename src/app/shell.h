@@ -34,8 +34,9 @@ int startUp(Platform& platform, const ShellWork& work);
 // and aspectRatio. False, with a reason, when not even the plain window could be made.
 bool setUpDisplay(Platform& platform, std::string& error);
 
-// The window procedure: Esc, F2, a left click and the window's destruction quit.
-int32_t windowProc(Platform& platform, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// What the window's events mean: Esc, F2, a left click and the window's end quit; every
+// other key, button and paint does nothing.
+void handleEvent(Platform& platform, const PlatformEvent& event);
 
 // Waits until at least 10 ms have passed since `last` (one sleep, no second check), moves
 // `last` to now and returns the elapsed milliseconds.

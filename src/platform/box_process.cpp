@@ -114,29 +114,30 @@ void drawerStarted()
     fcntl(kRequestFd, F_SETFL, fcntl(kRequestFd, F_GETFL) | O_ASYNC);
     exitWhenRequestCloses(SIGIO);  // closed before the signal was armed
 
-    int32_t buttons = 0;
+    int32_t kind = 0;
     std::string caption;
     std::string text;
-    if (!readAll(kRequestFd, &buttons, sizeof buttons) || !readText(kRequestFd, caption) ||
+    if (!readAll(kRequestFd, &kind, sizeof kind) || !readText(kRequestFd, caption) ||
         !readText(kRequestFd, text))
         _exit(1);
 
     SDL_MessageBoxButtonData yesNo[2] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::yes), "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::no), "No"},
     };
     SDL_MessageBoxButtonData ok[1] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk,
-         "OK"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+         static_cast<int>(BoxAnswer::ok), "OK"},
     };
+    const bool yesOrNo = kind == static_cast<int32_t>(BoxButtons::yesNo);
     SDL_MessageBoxData box;
     SDL_zero(box);
-    box.flags = (buttons == kMbYesNo ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR) |
+    box.flags = (yesOrNo ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR) |
                 SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.title = caption.c_str();
     box.message = text.c_str();
-    box.buttons = buttons == kMbYesNo ? yesNo : ok;
-    box.numbuttons = buttons == kMbYesNo ? 2 : 1;
+    box.buttons = yesOrNo ? yesNo : ok;
+    box.numbuttons = yesOrNo ? 2 : 1;
 
     pthread_atfork(nullptr, nullptr, drawerStarted);
     const int32_t showing = kBoxShowing;
@@ -216,7 +217,7 @@ BoxProcess startBoxProcess()
     return box;
 }
 
-bool sendBoxRequest(const BoxProcess& box, const char* text, const char* caption, int buttons)
+bool sendBoxRequest(const BoxProcess& box, const char* text, const char* caption, BoxButtons buttons)
 {
     if (box.request < 0)
         return false;
@@ -227,7 +228,7 @@ bool sendBoxRequest(const BoxProcess& box, const char* text, const char* caption
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    const int32_t kind = buttons;
+    const auto kind = static_cast<int32_t>(buttons);
     const bool sent = writeAll(box.request, &kind, sizeof kind) && writeText(box.request, caption) &&
                       writeText(box.request, text);
     if (!sent && errno == EPIPE) {

@@ -9,6 +9,8 @@
 
 #include <sys/types.h>
 
+#include "platform/platform.h"
+
 // In a process spawned to show a box: shows it, hands back the answer and ends the process.
 // Returns at once in any other process.
 void runBoxProcessIfAsked();
@@ -23,11 +25,11 @@ struct BoxProcess {
 // thread: spawn only from a thread that lives as long as the box may be needed.
 BoxProcess startBoxProcess();
 
-// Hands the box its text, caption and buttons (kMbOk or kMbYesNo); false when it is gone.
-bool sendBoxRequest(const BoxProcess& box, const char* text, const char* caption, int buttons);
+// Hands the box its text, caption and buttons; false when it is gone.
+bool sendBoxRequest(const BoxProcess& box, const char* text, const char* caption, BoxButtons buttons);
 
 // What the box process said: first kBoxShowing once it starts to draw the box, then the
-// answer (kIdYes, kIdNo, kIdOk, or 0 when no box could be shown).
+// answer (a BoxAnswer's number; none when no box could be shown).
 constexpr int kBoxShowing = -1;
 // Reads the next thing the box said into `said`; false once it has ended (or was closed).
 bool readBoxReply(const BoxProcess& box, int& said);

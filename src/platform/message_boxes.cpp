@@ -67,7 +67,7 @@ void MessageBoxes::endSpare()
     endBoxProcess(spare_);
 }
 
-int MessageBoxes::show(const char* text, const char* caption, int buttons)
+BoxAnswer MessageBoxes::show(const char* text, const char* caption, BoxButtons buttons)
 {
     BoxProcess box;
     bool closed = false;
@@ -85,7 +85,7 @@ int MessageBoxes::show(const char* text, const char* caption, int buttons)
         if (closed_ || box.pid < 0) {
             endBoxProcess(box);
             markQuestionDone();
-            return 0;
+            return BoxAnswer::none;
         }
         open_.push_back(&box);
     }
@@ -97,7 +97,9 @@ int MessageBoxes::show(const char* text, const char* caption, int buttons)
     endBoxProcess(box);
     markQuestionDone();
     const std::lock_guard<std::mutex> lock(mutex_);
-    return closed_ ? 0 : answer;
+    if (closed_ || answer < static_cast<int>(BoxAnswer::none) || answer > static_cast<int>(BoxAnswer::no))
+        return BoxAnswer::none;
+    return static_cast<BoxAnswer>(answer);
 }
 
 void MessageBoxes::closeAll()

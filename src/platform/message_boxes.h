@@ -1,5 +1,5 @@
 // The SDL backend's message boxes: each drawn by a box process (box_process.h) while the
-// asking thread waits for its answer. A quit closes every open box (each answers 0), and so
+// asking thread waits for its answer. A quit closes every open box (each answers none), and so
 // does SIGINT, SIGTERM or SIGHUP (quit_signals.h), which SDL's event loop cannot pass on while
 // the main thread waits in the start-up question.
 #pragma once
@@ -17,9 +17,9 @@ public:
     // Ends the spare process if no box took it.
     void endSpare();
 
-    // Shows a box and waits for its answer; 0 when none could be shown or it was closed.
-    int show(const char* text, const char* caption, int buttons);
-    // Closes the open boxes and answers every later one with 0 at once.
+    // Shows a box and waits for its answer; none when none could be shown or it was closed.
+    BoxAnswer show(const char* text, const char* caption, BoxButtons buttons);
+    // Closes the open boxes and answers every later one with none at once.
     void closeAll();
 
 private:

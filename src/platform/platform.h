@@ -1,5 +1,5 @@
 // What the shell needs from the system: message boxes, display modes, the one window, the
-// cursor, a millisecond clock and sleep, a GL context, and the window messages. Plain C++:
+// cursor, a millisecond clock and sleep, a GL context, and the window's events. Plain C++:
 // the build picks one implementation (SDL in sdl_platform.cpp, Win32 in win32/), tests
 // script their own.
 #pragma once
@@ -10,41 +10,27 @@
 #include "render/gl_loader.h"
 #include "show/media.h"
 
-// Window messages, with the numbers the window procedure's table is written in.
-constexpr uint32_t kWmNull = 0x0000;
-constexpr uint32_t kWmDestroy = 0x0002;
-constexpr uint32_t kWmPaint = 0x000F;
-constexpr uint32_t kWmEraseBackground = 0x0014;
-constexpr uint32_t kWmKeyDown = 0x0100;
-constexpr uint32_t kWmKeyUp = 0x0101;
-constexpr uint32_t kWmTimer = 0x0113;
-constexpr uint32_t kWmMouseMove = 0x0200;
-constexpr uint32_t kWmLeftButtonDown = 0x0201;
-constexpr uint32_t kWmLeftButtonUp = 0x0202;
-constexpr uint32_t kWmRightButtonDown = 0x0204;
-constexpr uint32_t kWmRightButtonUp = 0x0205;
-constexpr uint32_t kWmMiddleButtonDown = 0x0207;
-constexpr uint32_t kWmMiddleButtonUp = 0x0208;
-
-// Virtual key codes carried by key messages.
-constexpr uintptr_t kVkReturn = 0x0D;
-constexpr uintptr_t kVkEscape = 0x1B;
-constexpr uintptr_t kVkSpace = 0x20;
-constexpr uintptr_t kVkF1 = 0x70;
-constexpr uintptr_t kVkF2 = 0x71;
-
-// Message box buttons and answers.
-constexpr int kMbOk = 0;
-constexpr int kMbYesNo = 4;
-constexpr int kIdOk = 1;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
-
-struct WindowMessage {
-    uint32_t message = kWmNull;
-    uintptr_t wParam = 0;
-    intptr_t lParam = 0;
+// What the window tells the program, in the program's own words: each backend turns its
+// system's events into these, and the shell decides what they mean.
+enum class EventKind : uint8_t {
+    windowClosed,  // closed by the user or the system: the window's end
+    keyDown,
+    buttonDown,    // a mouse button pressed over the window
+    paint,         // the system wants the window drawn again
 };
+enum class InputKey : uint8_t { escape, f2, other };
+enum class MouseButton : uint8_t { left, right, middle };
+
+struct PlatformEvent {
+    EventKind kind = EventKind::paint;
+    InputKey key = InputKey::other;          // keyDown only
+    MouseButton button = MouseButton::left;  // buttonDown only
+};
+
+// Message boxes: which buttons, and which was pressed (none: no box could be shown, or it
+// was closed by closeMessageBoxes).
+enum class BoxButtons : uint8_t { ok, yesNo };
+enum class BoxAnswer : uint8_t { none, ok, yes, no };
 
 // A full-screen mode as asked for: size, bits per pixel and refresh rate.
 struct DisplayModeRequest {
@@ -61,9 +47,8 @@ struct DisplayModeInfo {
 
 class Platform;
 
-// The window's procedure: a message and its parameters in, the message's result out.
-using WindowProcedure = int32_t (*)(Platform& platform, uint32_t message, uintptr_t wParam,
-                                    intptr_t lParam);
+// Where the window's events go, on the thread that runs the event loop.
+using EventHandler = void (*)(Platform& platform, const PlatformEvent& event);
 
 struct WindowRequest {
     const char* className = "";
@@ -73,9 +58,9 @@ struct WindowRequest {
     int width = 0;
     int height = 0;
     bool fullScreen = false;  // in the mode of the last successful changeDisplayMode
-    // Called by a system that dispatches messages to windows itself (Win32), for every
-    // message of this window, sent or posted.
-    WindowProcedure procedure = nullptr;
+    // Every event of this window, whether the system sends it while the window is made or
+    // the event loop takes it from the queue.
+    EventHandler onEvent = nullptr;
 };
 
 class Platform {
@@ -85,11 +70,11 @@ public:
     // Connects to the display; false, with a reason, when there is no real one.
     virtual bool open(std::string& error) = 0;
 
-    // Blocks the calling thread until answered; 0 when no box could be shown or it was
+    // Blocks the calling thread until answered; none when no box could be shown or it was
     // closed by closeMessageBoxes.
-    virtual int messageBox(const char* text, const char* caption, int buttons) = 0;
-    // Closes the boxes other threads are waiting in (each answers 0) and answers every later
-    // one with 0 at once: once the program is ending nobody is left to read them.
+    virtual BoxAnswer messageBox(const char* text, const char* caption, BoxButtons buttons) = 0;
+    // Closes the boxes other threads are waiting in (each answers none) and answers every
+    // later one with none at once: once the program is ending nobody is left to read them.
     virtual void closeMessageBoxes() = 0;
 
     // Switches the primary display to exactly this mode; false when it has no such mode.
@@ -131,20 +116,10 @@ public:
     // Entry points of the current context by name (valid on any thread holding it).
     virtual GlProcLoader glProcLoader() = 0;
 
-    // The next window message for the caller to hand to the window procedure: > 0 with a
-    // message, 0 once a quit was posted, -1 on error. A system that dispatches messages to
-    // the window's own procedure (Win32) does so in here and returns only 0 or -1.
-    virtual int getMessage(WindowMessage& message) = 0;
-    // What the system does with a message the window procedure leaves to it (Win32's
-    // DefWindowProcA); nothing where the platform has already done it, as SDL has.
-    virtual intptr_t defaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam)
-    {
-        (void)message;
-        (void)wParam;
-        (void)lParam;
-        return 0;
-    }
-    // Ends the message loop after the messages already queued; callable from any thread.
+    // Hands the window's events to its onEvent until a quit is posted (then 0) or the
+    // system's event loop fails (then -1). On the thread that made the window.
+    virtual int runEventLoop() = 0;
+    // Ends the event loop after the events already queued; callable from any thread.
     virtual void postQuitMessage(int exitCode) = 0;
 
     // The command interpreter that plays the music.

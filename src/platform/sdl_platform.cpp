@@ -17,76 +17,49 @@
 
 namespace {
 
-uintptr_t virtualKey(SDL_Keycode key)
+InputKey inputKey(SDL_Keycode key)
 {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return 'A' + static_cast<uintptr_t>(key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return '0' + static_cast<uintptr_t>(key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12)
-        return kVkF1 + static_cast<uintptr_t>(key - SDLK_F1);
     switch (key) {
-    case SDLK_ESCAPE: return kVkEscape;
-    case SDLK_RETURN: return kVkReturn;
-    case SDLK_SPACE: return kVkSpace;
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    default: return 0;
+    case SDLK_ESCAPE: return InputKey::escape;
+    case SDLK_F2: return InputKey::f2;
+    default: return InputKey::other;
     }
 }
 
-intptr_t pointParam(int x, int y)
+// The event an SDL event stands for; false for events of no interest.
+bool translate(const SDL_Event& event, PlatformEvent& out)
 {
-    return static_cast<intptr_t>((static_cast<uint32_t>(y) & 0xFFFFu) << 16 |
-                                 (static_cast<uint32_t>(x) & 0xFFFFu));
-}
-
-uint32_t buttonMessage(uint8_t button, bool down)
-{
-    switch (button) {
-    case SDL_BUTTON_LEFT: return down ? kWmLeftButtonDown : kWmLeftButtonUp;
-    case SDL_BUTTON_RIGHT: return down ? kWmRightButtonDown : kWmRightButtonUp;
-    case SDL_BUTTON_MIDDLE: return down ? kWmMiddleButtonDown : kWmMiddleButtonUp;
-    default: return kWmNull;
-    }
-}
-
-// The window message an SDL event stands for; kWmNull for events of no interest.
-WindowMessage translate(const SDL_Event& event)
-{
-    WindowMessage message;
+    out = PlatformEvent{};
     switch (event.type) {
     case SDL_QUIT:
-        message.message = kWmDestroy;
-        break;
+        out.kind = EventKind::windowClosed;
+        return true;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-            message.message = kWmDestroy;
-        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
-            message.message = kWmPaint;
-        break;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            out.kind = EventKind::windowClosed;
+            return true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            out.kind = EventKind::paint;
+            return true;
+        }
+        return false;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        message.message = event.type == SDL_KEYDOWN ? kWmKeyDown : kWmKeyUp;
-        message.wParam = virtualKey(event.key.keysym.sym);
-        break;
+        out.kind = EventKind::keyDown;
+        out.key = inputKey(event.key.keysym.sym);
+        return true;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        message.message = buttonMessage(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
-        message.lParam = pointParam(event.button.x, event.button.y);
-        break;
-    case SDL_MOUSEMOTION:
-        message.message = kWmMouseMove;
-        message.lParam = pointParam(event.motion.x, event.motion.y);
-        break;
+        if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT &&
+            event.button.button != SDL_BUTTON_MIDDLE)
+            return false;
+        out.kind = EventKind::buttonDown;
+        out.button = event.button.button == SDL_BUTTON_LEFT    ? MouseButton::left
+                     : event.button.button == SDL_BUTTON_RIGHT ? MouseButton::right
+                                                               : MouseButton::middle;
+        return true;
     default:
-        break;
+        return false;
     }
-    return message;
 }
 
 void* procAddress(const char* name)
@@ -126,7 +99,7 @@ public:
         return true;
     }
 
-    int messageBox(const char* text, const char* caption, int buttons) override
+    BoxAnswer messageBox(const char* text, const char* caption, BoxButtons buttons) override
     {
         return boxes_.show(text, caption, buttons);
     }
@@ -176,6 +149,7 @@ public:
     {
         const std::lock_guard<std::mutex> lock(windowMutex_);
         destroyWindow();
+        onEvent_ = request.onEvent;
         setGlContextAttributes(glContextKind_);
         // The window class name, as X11 sees it when the window is made (a user's own choice
         // is kept).
@@ -291,7 +265,7 @@ public:
 
     GlProcLoader glProcLoader() override { return procAddress; }
 
-    int getMessage(WindowMessage& message) override
+    int runEventLoop() override
     {
         for (;;) {
             if (quitPosted_.load())
@@ -302,9 +276,9 @@ public:
                 continue;
             if (event.type == quitEvent_)
                 continue;
-            message = translate(event);
-            if (message.message != kWmNull)
-                return 1;
+            PlatformEvent said;
+            if (translate(event, said) && onEvent_ != nullptr)
+                onEvent_(*this, said);
         }
     }
 
@@ -350,6 +324,7 @@ private:
     SDL_Window* stagingWindow_ = nullptr;  // carries an early context until the window exists
     std::mutex windowMutex_;               // window and context creation on two threads
     SDL_GLContext context_ = nullptr;
+    EventHandler onEvent_ = nullptr;
     GlContextKind glContextKind_ = GlContextKind::compatibility;
     SDL_DisplayMode fullScreenMode_{};
     bool haveFullScreenMode_ = false;

@@ -40,23 +40,23 @@ bool ScriptedPlatform::open(std::string& error)
     return openSucceeds;
 }
 
-int ScriptedPlatform::messageBox(const char* text, const char* caption, int buttons)
+BoxAnswer ScriptedPlatform::messageBox(const char* text, const char* caption, BoxButtons buttons)
 {
     record(std::string("messageBox ") + caption);
     std::unique_lock<std::mutex> lock(mutex_);
     boxes.push_back(std::string(caption) + "|" + text);
     if (boxesClosed_)
-        return 0;
-    if (buttons == kMbOk && reportsStayOpen) {
+        return BoxAnswer::none;
+    if (buttons == BoxButtons::ok && reportsStayOpen) {
         boxesOpen += 1;
         posted_.notify_all();
         // Bounded, so a shell that never closes the box fails the test instead of hanging it.
         if (!posted_.wait_for(lock, std::chrono::seconds(10), [this] { return boxesClosed_; }))
             boxesLeftOpen += 1;
         boxesOpen -= 1;
-        return 0;
+        return BoxAnswer::none;
     }
-    return buttons == kMbYesNo ? answer : kIdOk;
+    return buttons == BoxButtons::yesNo ? answer : BoxAnswer::ok;
 }
 
 void ScriptedPlatform::closeMessageBoxes()
@@ -69,11 +69,11 @@ void ScriptedPlatform::closeMessageBoxes()
     posted_.notify_all();
 }
 
-void ScriptedPlatform::sendMessage(const WindowMessage& message)
+void ScriptedPlatform::sendEvent(const PlatformEvent& event)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        messages.push_back(message);
+        events.push_back(event);
     }
     posted_.notify_all();
 }
@@ -188,27 +188,31 @@ GlProcLoader ScriptedPlatform::glProcLoader()
     return noProcAddress;
 }
 
-int ScriptedPlatform::getMessage(WindowMessage& message)
+int ScriptedPlatform::runEventLoop()
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (quitPosted_)
-        return 0;
-    if (!messages.empty()) {
-        message = messages.front();
-        messages.pop_front();
-        return 1;
+    for (;;) {
+        PlatformEvent event;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (quitPosted_)
+                return 0;
+            if (events.empty()) {
+                if (!waitForQuitWhenEmpty)
+                    return -1;
+                // Bounded, so a broken shell fails the test instead of hanging it.
+                posted_.wait_for(lock, std::chrono::seconds(10), [this] { return quitPosted_ || !events.empty(); });
+                if (quitPosted_)
+                    return 0;
+                if (events.empty())
+                    return -1;
+            }
+            event = events.front();
+            events.pop_front();
+        }
+        // Outside the lock: the handler posts the quit.
+        if (!windows.empty() && windows.back().onEvent != nullptr)
+            windows.back().onEvent(*this, event);
     }
-    if (!waitForQuitWhenEmpty)
-        return -1;
-    // Bounded, so a broken shell fails the test instead of hanging it.
-    posted_.wait_for(lock, std::chrono::seconds(10), [this] { return quitPosted_ || !messages.empty(); });
-    if (quitPosted_)
-        return 0;
-    if (messages.empty())
-        return -1;
-    message = messages.front();
-    messages.pop_front();
-    return 1;
 }
 
 void ScriptedPlatform::postQuitMessage(int exitCode)

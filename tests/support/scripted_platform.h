@@ -1,6 +1,6 @@
 // A platform whose answers a test sets up beforehand and whose calls it reads back: the
 // question's answer, the display's modes and which changes succeed, a clock that moves
-// only when slept on or told to, and a queue of window messages.
+// only when slept on or told to, and a queue of window events.
 #pragma once
 
 #include <condition_variable>
@@ -15,7 +15,7 @@ class ScriptedPlatform : public Platform {
 public:
     // --- the script ---
     bool openSucceeds = true;
-    int answer = kIdNo;                          // what every message box returns
+    BoxAnswer answer = BoxAnswer::no;            // what every question returns
     std::vector<DisplayModeInfo> modes;          // the display's modes, in order
     std::vector<DisplayModeInfo> changeableModes;  // sizes a mode change succeeds for
     bool windowFails = false;
@@ -25,9 +25,9 @@ public:
     std::deque<uint32_t> ticks;  // tickCount answers first these, then the clock
     uint32_t clock = 1000;
     uint32_t tickAdvance = 0;    // added to the clock on every tickCount
-    std::deque<WindowMessage> messages;
-    // When the message queue runs dry: wait for a posted quit (the render thread ends the
-    // show), or fail like a broken message loop.
+    std::deque<PlatformEvent> events;
+    // When the event queue runs dry: wait for a posted quit (the render thread ends the
+    // show), or fail like a broken event loop.
     bool waitForQuitWhenEmpty = true;
     // An OK box (a report) stays open until closeMessageBoxes, as if nobody answered it.
     bool reportsStayOpen = false;
@@ -45,13 +45,13 @@ public:
 
     void record(const std::string& call);
     std::vector<std::string> callsSnapshot();
-    // From another thread while the program runs: queue a window message.
-    void sendMessage(const WindowMessage& message);
+    // From another thread while the program runs: queue a window event.
+    void sendEvent(const PlatformEvent& event);
     // Waits (boundedly) until a message box is open; false when none opened.
     bool waitForOpenBox();
 
     bool open(std::string& error) override;
-    int messageBox(const char* text, const char* caption, int buttons) override;
+    BoxAnswer messageBox(const char* text, const char* caption, BoxButtons buttons) override;
     void closeMessageBoxes() override;
     bool changeDisplayMode(const DisplayModeRequest& mode) override;
     bool enumDisplayMode(uint32_t index, DisplayModeInfo& mode) override;
@@ -68,7 +68,7 @@ public:
     void setSwapInterval(int interval) override;
     void destroyGlContext() override;
     GlProcLoader glProcLoader() override;
-    int getMessage(WindowMessage& message) override;
+    int runEventLoop() override;
     void postQuitMessage(int exitCode) override;
     MediaCommandHandler mediaCommandHandler() override;
 

@@ -84,12 +84,27 @@ ShellWork fakeWork()
     return work;
 }
 
-WindowMessage message(uint32_t id, uintptr_t wParam = 0)
+PlatformEvent keyEvent(InputKey key)
 {
-    WindowMessage m;
-    m.message = id;
-    m.wParam = wParam;
-    return m;
+    PlatformEvent e;
+    e.kind = EventKind::keyDown;
+    e.key = key;
+    return e;
+}
+
+PlatformEvent buttonEvent(MouseButton button)
+{
+    PlatformEvent e;
+    e.kind = EventKind::buttonDown;
+    e.button = button;
+    return e;
+}
+
+PlatformEvent kindEvent(EventKind kind)
+{
+    PlatformEvent e;
+    e.kind = kind;
+    return e;
 }
 
 class ShellTest : public ::testing::Test {
@@ -120,7 +135,7 @@ size_t indexOf(const std::vector<std::string>& calls, const std::string& call, s
 
 struct DisplayCase {
     const char* name;
-    int answer;
+    BoxAnswer answer;
     std::vector<DisplayModeInfo> modes;
     std::vector<DisplayModeInfo> changeable;
     bool fullScreenWindowFails;
@@ -182,7 +197,7 @@ TEST_P(DisplayPaths, WindowModeAndAspect)
     EXPECT_STREQ(w.title, "kabrino!");
     EXPECT_STREQ(w.className, "KABRINO");
     // A system that dispatches messages itself hands them to the shell's procedure.
-    EXPECT_EQ(w.procedure, &windowProc);
+    EXPECT_EQ(w.onEvent, &handleEvent);
 
     EXPECT_EQ(aspectRatio, c.aspect);
     const auto calls = platform.callsSnapshot();
@@ -195,25 +210,25 @@ TEST_P(DisplayPaths, WindowModeAndAspect)
 INSTANTIATE_TEST_SUITE_P(
     Shell, DisplayPaths,
     ::testing::Values(
-        DisplayCase{"windowed_whatever_the_display", kIdNo, kWideDisplay, kWideDisplay, false,
+        DisplayCase{"windowed_whatever_the_display", BoxAnswer::no, kWideDisplay, kWideDisplay, false,
                     {}, 1024, 768, false, 1.3333334f, 1, false},
-        DisplayCase{"no_question_box_means_windowed", 0, kWideDisplay, kWideDisplay, false, {},
+        DisplayCase{"no_question_box_means_windowed", BoxAnswer::none, kWideDisplay, kWideDisplay, false, {},
                     1024, 768, false, 1.3333334f, 1, false},
-        DisplayCase{"full_screen_aspect_of_widest_mode", kIdYes, kWideDisplay, {{1024, 768}},
+        DisplayCase{"full_screen_aspect_of_widest_mode", BoxAnswer::yes, kWideDisplay, {{1024, 768}},
                     false, {1024}, 1024, 768, true, 1920.0f / 1080.0f, 2, false},
-        DisplayCase{"falls_back_to_640x480", kIdYes, kWideDisplay, {{640, 480}}, false,
+        DisplayCase{"falls_back_to_640x480", BoxAnswer::yes, kWideDisplay, {{640, 480}}, false,
                     {1024, 640}, 640, 480, true, 1.7777778f, 2, false},
-        DisplayCase{"both_changes_fail_takes_windowed_path", kIdYes, kWideDisplay, {}, false,
+        DisplayCase{"both_changes_fail_takes_windowed_path", BoxAnswer::yes, kWideDisplay, {}, false,
                     {1024, 640}, 1024, 768, false, 1.3333334f, 1, true},
-        DisplayCase{"no_full_screen_window_takes_windowed_path", kIdYes, kWideDisplay,
+        DisplayCase{"no_full_screen_window_takes_windowed_path", BoxAnswer::yes, kWideDisplay,
                     kWideDisplay, true, {1024, 640}, 1024, 768, false, 1.3333334f, 1, true},
-        DisplayCase{"nothing_wider_than_1024", kIdYes, {{1024, 768}, {800, 600}, {1024, 600}},
+        DisplayCase{"nothing_wider_than_1024", BoxAnswer::yes, {{1024, 768}, {800, 600}, {1024, 600}},
                     {{1024, 768}}, false, {1024}, 1024, 768, true, 1.3333334f, 2, false},
-        DisplayCase{"no_modes_listed", kIdYes, {}, {{1024, 768}}, false, {1024}, 1024, 768, true,
+        DisplayCase{"no_modes_listed", BoxAnswer::yes, {}, {{1024, 768}}, false, {1024}, 1024, 768, true,
                     1.3333334f, 2, false},
-        DisplayCase{"equal_widths_first_wins", kIdYes, {{1920, 1200}, {1920, 1080}},
+        DisplayCase{"equal_widths_first_wins", BoxAnswer::yes, {{1920, 1200}, {1920, 1080}},
                     {{1024, 768}}, false, {1024}, 1024, 768, true, 1.6f, 2, false},
-        DisplayCase{"equal_widths_first_wins_other_order", kIdYes, {{1920, 1080}, {1920, 1200}},
+        DisplayCase{"equal_widths_first_wins_other_order", BoxAnswer::yes, {{1920, 1080}, {1920, 1200}},
                     {{1024, 768}}, false, {1024}, 1024, 768, true, 1.7777778f, 2, false}),
     [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
@@ -261,73 +276,37 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"wrap_during_the_sleep", 0xFFFFFFFEu, {0xFFFFFFFFu, 0x00000008u}, {9}, 10}),
     [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
-// --- the window procedure ---
+// --- what the window's events mean ---
 
-struct MessageCase {
+struct EventCase {
     const char* name;
-    uint32_t message;
-    uintptr_t wParam;
-    int32_t result;
+    PlatformEvent event;
     bool quits;
 };
 
-class MessageTable : public ShellTest, public ::testing::WithParamInterface<MessageCase> {};
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(MessageTable, ResultAndQuit)
+class EventTable : public ShellTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(EventTable, QuitsOrNot)
 {
-    const MessageCase& c = GetParam();
-    EXPECT_EQ(windowProc(platform, c.message, c.wParam, 0), c.result);
+    const EventCase& c = GetParam();
+    handleEvent(platform, c.event);
     EXPECT_EQ(quitRequested.load(), c.quits);
     EXPECT_EQ(platform.quitPosts, c.quits ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shell, MessageTable,
-    ::testing::Values(MessageCase{"destroy", kWmDestroy, 0, 0, true},
-                      MessageCase{"paint", kWmPaint, 0, 0, false},
-                      MessageCase{"erase_background", kWmEraseBackground, 0, 1, false},
-                      MessageCase{"escape", kWmKeyDown, kVkEscape, 0, true},
-                      MessageCase{"f2", kWmKeyDown, kVkF2, 0, true},
-                      MessageCase{"f1", kWmKeyDown, kVkF1, 0, false},
-                      MessageCase{"letter", kWmKeyDown, 'A', 0, false},
-                      MessageCase{"return", kWmKeyDown, kVkReturn, 0, false},
-                      MessageCase{"escape_released", kWmKeyUp, kVkEscape, 0, false},
-                      MessageCase{"timer", kWmTimer, 0, 0, false},
-                      MessageCase{"left_click", kWmLeftButtonDown, 0, 0, true},
-                      MessageCase{"left_release", kWmLeftButtonUp, 0, 0, false},
-                      MessageCase{"right_click", kWmRightButtonDown, 0, 0, false},
-                      MessageCase{"middle_click", kWmMiddleButtonDown, 0, 0, false},
-                      MessageCase{"mouse_move", kWmMouseMove, 0, 0, false}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
-
-// A platform whose system has a default handling of its own (as Win32's DefWindowProcA).
-class DefaultingPlatform : public ScriptedPlatform {
-public:
-    std::vector<uint32_t> defaulted;
-    intptr_t defaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override
-    {
-        defaulted.push_back(message);
-        return static_cast<intptr_t>(message + wParam) + lParam;
-    }
-};
-
-TEST_F(ShellTest, MessagesOutsideTheTableGetTheSystemsDefaultAndItsResult)
-{
-    DefaultingPlatform system;
-    const uint32_t kWmNcHitTest = 0x0084;
-    EXPECT_EQ(windowProc(system, kWmNcHitTest, 0, 0x00640032), static_cast<int32_t>(0x84 + 0x00640032));
-    EXPECT_EQ(windowProc(system, kWmMouseMove, 5, 7), static_cast<int32_t>(kWmMouseMove + 12));
-    EXPECT_EQ(windowProc(system, kWmRightButtonDown, 0, 0), static_cast<int32_t>(kWmRightButtonDown));
-    EXPECT_EQ(system.defaulted, (std::vector<uint32_t>{kWmNcHitTest, kWmMouseMove, kWmRightButtonDown}));
-
-    // The table's own messages, other keys included, never reach it.
-    system.defaulted.clear();
-    for (const WindowMessage& m : {message(kWmPaint), message(kWmEraseBackground), message(kWmTimer),
-                                   message(kWmKeyDown, 'A'), message(kWmKeyDown, kVkEscape),
-                                   message(kWmLeftButtonDown), message(kWmDestroy)})
-        windowProc(system, m.message, m.wParam, m.lParam);
-    EXPECT_TRUE(system.defaulted.empty());
-}
+    Shell, EventTable,
+    ::testing::Values(EventCase{"window_closed", kindEvent(EventKind::windowClosed), true},
+                      EventCase{"paint", kindEvent(EventKind::paint), false},
+                      EventCase{"escape", keyEvent(InputKey::escape), true},
+                      EventCase{"f2", keyEvent(InputKey::f2), true},
+                      EventCase{"other_key", keyEvent(InputKey::other), false},
+                      EventCase{"left_click", buttonEvent(MouseButton::left), true},
+                      EventCase{"right_click", buttonEvent(MouseButton::right), false},
+                      EventCase{"middle_click", buttonEvent(MouseButton::middle), false}),
+    [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 // --- the render thread ---
 
@@ -405,8 +384,8 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
     platform.clock = 777000;
     platform.tickAdvance = 3;
     platform.modes = kWideDisplay;
-    platform.messages = {message(kWmPaint), message(kWmKeyDown, 'Q'), message(kWmRightButtonDown),
-                         message(kWmKeyDown, kVkEscape), message(kWmKeyDown, 'Z')};
+    platform.events = {kindEvent(EventKind::paint), keyEvent(InputKey::other), buttonEvent(MouseButton::right),
+                       keyEvent(InputKey::escape), keyEvent(InputKey::other)};
     EXPECT_EQ(startUp(platform, fakeWork()), 0);
 
     const auto calls = platform.callsSnapshot();
@@ -433,9 +412,10 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
 // is closed instead of waited for, and the program ends as after any quit.
 struct ReportQuitCase {
     const char* name;
-    uint32_t message;
-    uintptr_t wParam;
+    PlatformEvent event;
 };
+
+void PrintTo(const ReportQuitCase& c, std::ostream* out) { *out << c.name; }
 
 class QuitDuringShaderReport : public ShellTest, public ::testing::WithParamInterface<ReportQuitCase> {};
 
@@ -447,7 +427,7 @@ TEST_P(QuitDuringShaderReport, ClosesTheReportsAndEndsWithCodeZero)
     int result = -1;
     std::thread program([&] { result = startUp(platform, fakeWork()); });
     const bool reportShown = platform.waitForOpenBox();
-    platform.sendMessage(message(GetParam().message, GetParam().wParam));
+    platform.sendEvent(GetParam().event);
     program.join();
 
     ASSERT_TRUE(reportShown);
@@ -467,13 +447,14 @@ TEST_P(QuitDuringShaderReport, ClosesTheReportsAndEndsWithCodeZero)
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, QuitDuringShaderReport,
-    ::testing::Values(ReportQuitCase{"escape", kWmKeyDown, kVkEscape}, ReportQuitCase{"f2", kWmKeyDown, kVkF2},
-                      ReportQuitCase{"left_click", kWmLeftButtonDown, 0}, ReportQuitCase{"close", kWmDestroy, 0}),
+    ::testing::Values(ReportQuitCase{"escape", keyEvent(InputKey::escape)}, ReportQuitCase{"f2", keyEvent(InputKey::f2)},
+                      ReportQuitCase{"left_click", buttonEvent(MouseButton::left)},
+                      ReportQuitCase{"close", kindEvent(EventKind::windowClosed)}),
     [](const ::testing::TestParamInfo<ReportQuitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, EndOfShowShutsDownInOrderWithCodeZero)
 {
-    platform.answer = kIdYes;
+    platform.answer = BoxAnswer::yes;
     platform.modes = kWideDisplay;
     platform.changeableModes = {{1024, 768}};
     platform.tickAdvance = 10;

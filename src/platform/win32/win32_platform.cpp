@@ -10,6 +10,7 @@
 
 #include "platform/platform_backend.h"
 #include "platform/win32/mci_media.h"
+#include "platform/win32/window_messages.h"
 #include "platform/win32/wgl_context.h"
 
 namespace {
@@ -18,13 +19,6 @@ namespace {
 constexpr DWORD kBoxCloseWaitMs = 2000;
 // Wakes the main thread's message loop for a quit from another thread.
 constexpr UINT kQuitFromOtherThread = WM_APP + 1;
-
-// One message on its way through the window procedure, for a default handling on request.
-struct Dispatch {
-    HWND window;
-    bool defaulted;
-    LRESULT defaultResult;
-};
 
 class Win32Platform final : public Platform {
 public:
@@ -50,14 +44,21 @@ public:
         return true;
     }
 
-    int messageBox(const char* text, const char* caption, int buttons) override
+    BoxAnswer messageBox(const char* text, const char* caption, BoxButtons buttons) override
     {
         if (boxesClosed_.load())
-            return 0;
+            return BoxAnswer::none;
         const size_t slot = enterBox(GetCurrentThreadId());
-        const int answer = MessageBoxA(nullptr, text, caption, static_cast<UINT>(buttons));
+        const int answer = MessageBoxA(nullptr, text, caption, buttons == BoxButtons::yesNo ? MB_YESNO : MB_OK);
         leaveBox(slot);
-        return boxesClosed_.load() ? 0 : answer;
+        if (boxesClosed_.load())
+            return BoxAnswer::none;
+        switch (answer) {
+        case IDYES: return BoxAnswer::yes;
+        case IDNO: return BoxAnswer::no;
+        case IDOK: return BoxAnswer::ok;
+        default: return BoxAnswer::none;
+        }
     }
 
     // A box is a dialog of the thread that waits in it: closing it ends that thread's wait.
@@ -113,7 +114,7 @@ public:
     bool createWindow(const WindowRequest& request, std::string& error) override
     {
         destroyWindow();
-        procedure_ = request.procedure;
+        onEvent_ = request.onEvent;
         RECT rect{0, 0, request.width, request.height};
         AdjustWindowRectEx(&rect, kStyle, FALSE, kExtendedStyle);
         window_ = CreateWindowExA(kExtendedStyle, kClassName, request.title, kStyle, request.x,
@@ -121,7 +122,7 @@ public:
                                   nullptr, nullptr, instance_, this);
         if (window_ == nullptr) {
             error = "no window: " + lastErrorText();
-            procedure_ = nullptr;
+            onEvent_ = nullptr;
             return false;
         }
         return true;
@@ -149,9 +150,8 @@ public:
     void destroyGlContext() override { gl_.destroy(); }
     GlProcLoader glProcLoader() override { return WglContext::procAddress; }
 
-    int getMessage(WindowMessage& message) override
+    int runEventLoop() override
     {
-        (void)message;
         MSG msg;
         // The flag as well as WM_QUIT: a message loop of the system's own (while the music
         // opens, say) may take the WM_QUIT of a quit that came before this loop ran.
@@ -178,15 +178,6 @@ public:
             PostThreadMessageA(mainThread_, kQuitFromOtherThread, static_cast<WPARAM>(exitCode), 0);
     }
 
-    intptr_t defaultWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) override
-    {
-        if (dispatch_ == nullptr)
-            return 0;
-        dispatch_->defaulted = true;
-        dispatch_->defaultResult = DefWindowProcA(dispatch_->window, message, wParam, lParam);
-        return dispatch_->defaultResult;
-    }
-
     MediaCommandHandler mediaCommandHandler() override { return mciMediaCommand; }
 
 private:
@@ -202,7 +193,7 @@ private:
                               reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }
         auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (self == nullptr || self->procedure_ == nullptr)
+        if (self == nullptr || self->onEvent_ == nullptr)
             return DefWindowProcA(window, message, wParam, lParam);
         return self->handle(window, message, wParam, lParam);
     }
@@ -211,24 +202,20 @@ private:
     {
         // Closing destroys the window only once the render thread is done with it: the
         // shell hears of it as the window's end, and the window goes in close().
-        if (message == WM_CLOSE)
-            message = WM_DESTROY;
-        Dispatch dispatch{window, false, 0};
-        Dispatch* outer = dispatch_;
-        dispatch_ = &dispatch;
-        const int32_t result = procedure_(*this, message, wParam, lParam);
-        dispatch_ = outer;
+        const MessageOutcome outcome = windowMessageOutcome(message, wParam);
+        if (outcome.isEvent)
+            onEvent_(*this, outcome.event);
         // Nothing paints the window but the frames; an update region left in place would
         // bring WM_PAINT back at once, forever.
         if (message == WM_PAINT)
             ValidateRect(window, nullptr);
-        return dispatch.defaulted ? dispatch.defaultResult : result;
+        return outcome.answered ? outcome.result : DefWindowProcA(window, message, wParam, lParam);
     }
 
     void destroyWindow()
     {
         // Its last messages are no longer the shell's business.
-        procedure_ = nullptr;
+        onEvent_ = nullptr;
         if (window_ != nullptr)
             DestroyWindow(window_);
         window_ = nullptr;
@@ -284,8 +271,7 @@ private:
     bool classRegistered_ = false;
     bool timerPeriodSet_ = false;
     HWND window_ = nullptr;
-    WindowProcedure procedure_ = nullptr;
-    Dispatch* dispatch_ = nullptr;
+    EventHandler onEvent_ = nullptr;
     std::atomic<bool> quitPosted_{false};
     WglContext gl_;
 };
