@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libmpg123-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev fonts-leckerli-one libmp3lame-dev
+  libfreetype-dev fonts-league-spartan libmp3lame-dev
   ffmpeg xvfb xdotool x11-utils xauth xfonts-base
   libgl1-mesa-dri libegl-mesa0
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64

@@ -54,6 +54,20 @@ TEST(FontAssets, EveryBoxLiesInItsCellOfItsBand)
     EXPECT_EQ(narrowest, builtinGlyphTable()['`' - 32].width);
 }
 
+TEST(FontAssets, NoGlyphHasInkOutsideItsBox)
+{
+    // The stamp copies only the box: ink beside it in the cell would be a cut stroke.
+    const uint8_t* atlas = builtinFontAtlas();
+    for (int i = 0; i < 96; ++i) {
+        const GlyphRecord& g = builtinGlyphTable()[i];
+        int outside = 0;
+        for (int r = 0; r < 42; ++r)
+            for (int c = cellFirst(i % 6); c <= cellLast(i % 6); ++c)
+                outside += (c < g.x || c >= g.x + g.width) && atlas[(g.y + r) * 256 + c] != 0;
+        EXPECT_EQ(outside, 0) << "character " << i + 32 << " '" << static_cast<char>(i + 32) << "'";
+    }
+}
+
 TEST(FontAssets, AtlasHoldsTwentyFiveGreyLevelsAndAnEmptyLastBand)
 {
     const uint8_t* atlas = builtinFontAtlas();

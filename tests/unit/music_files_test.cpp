@@ -3,6 +3,7 @@
 // unclipped; the song keeps its loudness and peak figures and follows the show's cues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -102,17 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
     });
 
-// ffmpeg's EBU R128 meter: integrated loudness and true peak of a file.
-struct Meter {
-    double integrated = 0.0;
-    double truePeak = 0.0;
-    bool read = false;
-};
-
-Meter measure(const std::string& name)
+// What ffmpeg prints for a file run through the given audio filters.
+std::string ffmpegReport(const std::string& name, const std::string& input, const std::string& filters)
 {
-    const std::string command = "ffmpeg -nostdin -hide_banner -i \"" + kMusicDir + "/" + name
-        + "\" -af ebur128=peak=true -f null - 2>&1";
+    const std::string command = "ffmpeg -nostdin -hide_banner " + input + " -i \"" + kMusicDir + "/" + name
+        + "\" -af " + filters + " -f null - 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char line[512];
@@ -120,10 +115,31 @@ Meter measure(const std::string& name)
         output += line;
     if (pipe != nullptr)
         pclose(pipe);
+    return output;
+}
+
+// ffmpeg's EBU R128 meter: integrated loudness, loudness range, true peak and the loudest
+// short-term (3 s) loudness of a file.
+struct Meter {
+    double integrated = 0.0;
+    double range = 0.0;
+    double truePeak = 0.0;
+    double loudestShortTerm = -200.0;
+    bool read = false;
+};
+
+Meter measure(const std::string& name)
+{
+    const std::string output = ffmpegReport(name, "", "ebur128=peak=true");
     Meter m;
     const size_t summary = output.rfind("Summary:");
     if (summary == std::string::npos)
         return m;
+    for (size_t at = output.find(" S:"); at < summary; at = output.find(" S:", at + 3))
+        m.loudestShortTerm = std::max(m.loudestShortTerm, std::atof(output.c_str() + at + 3));
+    const size_t lra = output.find("LRA:", summary);
+    if (lra != std::string::npos)
+        m.range = std::atof(output.c_str() + lra + 4);
     const size_t i = output.find("I:", summary);
     const size_t peak = output.find("True peak:", summary);
     const size_t value = peak == std::string::npos ? peak : output.find("Peak:", peak + 5);
@@ -149,6 +165,66 @@ TEST(MusicLoudness, TheDrainSoundKeepsItsTruePeakUnderMinusOne)
     ASSERT_TRUE(m.read);
     EXPECT_LT(m.truePeak, -1.0);
     EXPECT_GT(m.integrated, -24.0);  // heard, a little under the song
+}
+
+// Mean level in dB of a stretch of a file, through extra filters before the meter.
+double meanVolume(const std::string& name, double from, double seconds, const std::string& filters)
+{
+    const std::string output = ffmpegReport(name, "-ss " + std::to_string(from) + " -t " + std::to_string(seconds),
+                                            filters + (filters.empty() ? "" : ",") + "volumedetect");
+    const size_t at = output.rfind("mean_volume:");
+    return at == std::string::npos ? 0.0 : std::atof(output.c_str() + at + 12);
+}
+
+// Mixed like a demo's song: it moves (quiet parts and loud ones), the tune speaks in the
+// presence band, and it is wide without losing its middle.
+TEST(MusicMix, TheSongHasALoudnessRangeOfSixLuAtLeast)
+{
+    const Meter m = measure("rubberduckie.mp3");
+    ASSERT_TRUE(m.read);
+    EXPECT_GE(m.range, 6.0);
+}
+
+TEST(MusicMix, TheTuneIsBrightInThePresenceBand)
+{
+    // 2 to 6 kHz with steep edges (they take about 2 dB of the band): no more than about 12 dB
+    // under the whole.
+    const double whole = meanVolume("rubberduckie.mp3", 9.0, 98.0, "");
+    const double presence = meanVolume("rubberduckie.mp3", 9.0, 98.0,
+                                       "highpass=f=2000,highpass=f=2000,lowpass=f=6000,lowpass=f=6000");
+    ASSERT_LT(whole, 0.0);
+    EXPECT_GT(presence, whole - 14.5);
+}
+
+TEST(MusicMix, TheTuneIsWideButNotHollow)
+{
+    const Decoded& d = song();
+    ASSERT_TRUE(d.finished);
+    double lr = 0.0, ll = 0.0, rr = 0.0;
+    for (size_t i = 9 * 44100; i < 107 * 44100 && i < d.frames(); ++i) {
+        const double l = d.samples[2 * i], r = d.samples[2 * i + 1];
+        lr += l * r;
+        ll += l * l;
+        rr += r * r;
+    }
+    const double correlation = lr / std::sqrt(ll * rr);
+    EXPECT_GE(correlation, 0.6);
+    EXPECT_LE(correlation, 0.8);
+}
+
+// The intro builds into the tune, and the last chord dies away before the drain takes over;
+// the drain then never gets louder than the song's loudest part.
+TEST(MusicCues, TheIntroBuildsAndTheSongEndsBeforeTheDrain)
+{
+    const Decoded& d = song();
+    ASSERT_TRUE(d.finished);
+    EXPECT_LT(d.levelDb(0.5, 4.0), d.levelDb(5.0, 8.5));
+    EXPECT_LT(d.levelDb(0.5, 8.5), d.levelDb(75.0, 92.0) - 4.0);
+    EXPECT_LT(d.levelDb(142.8, 143.0), d.levelDb(130.0, 138.0) - 20.0);
+    const Meter songMeter = measure("rubberduckie.mp3");
+    const Meter drainMeter = measure("tubdrain.mp3");
+    ASSERT_TRUE(songMeter.read && drainMeter.read);
+    EXPECT_LE(drainMeter.loudestShortTerm, songMeter.loudestShortTerm);
 }
 
 // The song turns where the show does: it goes quiet for "listen... just the water" (107 s to

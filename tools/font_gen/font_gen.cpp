@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     }
     struct stat info{};
     if (stat(font.c_str(), &info) != 0) {
-        std::printf("font_gen: %s is not installed (Debian package fonts-leckerli-one); skipped\n", font.c_str());
+        std::printf("font_gen: %s is not installed (Debian package fonts-league-spartan); skipped\n", font.c_str());
         return 77;
     }
 

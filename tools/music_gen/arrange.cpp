@@ -11,11 +11,16 @@ public:
     Arranger(const Section& section, double end, std::vector<Note>& notes)
         : s_(section), notes_(notes), noise_(static_cast<uint32_t>(section.start * 1000.0) + 17u)
     {
-        step_ = (end - section.start) / (section.bars * kStepsPerBar);
+        step_ = 60.0 / kSongTempo / 4.0;
+        hold_ = (end - section.start) - section.bars * kStepsPerBar * step_;
     }
 
     bool run(std::string& error)
     {
+        if (hold_ < -1e-9) {
+            error = "its bars run past its cue";
+            return false;
+        }
         if (!chords(error))
             return false;
         for (const Line& line : s_.lines)
@@ -40,6 +45,14 @@ public:
 
 private:
     double timeOf(int step) const { return s_.start + step * step_; }
+
+    // A note that sounds to the end of the section is held on to the next cue: the bars keep
+    // the song's one tempo, and the time left before the cue is a held last chord.
+    double toCue(int step, double held) const
+    {
+        const double end = s_.bars * kStepsPerBar * step_;
+        return step * step_ + held >= end - 2.0 * step_ ? held + hold_ : held;
+    }
 
     void add(Voice voice, double start, double held, double pitch, float velocity, float pan)
     {
@@ -96,7 +109,7 @@ private:
             while (i + length < steps.size() && steps[i + length].kind == Step::Hold)
                 ++length;
             // Notes a little shorter than their steps, so repeated notes are heard as two.
-            const double held = length * step_ - std::min(0.04, step_ * 0.3);
+            const double held = toCue(static_cast<int>(i), length * step_ - std::min(0.04, step_ * 0.3));
             const float accent = (i % 8 == 0) ? 1.0f : 0.9f;
             add(line.voice, timeOf(static_cast<int>(i)), held, steps[i].pitch + s_.transpose,
                 line.velocity * accent, line.pan);
@@ -110,7 +123,7 @@ private:
         int index = 0;
         for (int interval : chord.intervals) {
             const int pitch = placeInRange(chord.root + interval, low) + s_.transpose;
-            const float pan = spread ? (index % 2 == 0 ? -0.45f : 0.45f) : 0.25f;
+            const float pan = spread ? (index % 2 == 0 ? -0.7f : 0.7f) : (index % 2 == 0 ? -0.1f : 0.6f);
             add(voice, start, held, pitch, velocity, pan);
             ++index;
         }
@@ -130,7 +143,8 @@ private:
                     break;
                 const bool whole = h == 0 && chord.root == chordAt(bar, 1).root
                     && chord.intervals == chordAt(bar, 1).intervals;
-                chordTones(chord, 53, velocity, Voice::Pad, timeOf(first + h * 8), whole ? 2 * half : half, true);
+                chordTones(chord, 53, velocity, Voice::Pad, timeOf(first + h * 8),
+                           toCue(first + h * 8, whole ? 2 * half : half), true);
             }
         }
         if (style == 's' || style == 'b') {
@@ -148,7 +162,7 @@ private:
                 const size_t which = static_cast<size_t>(up < static_cast<int>(tones) ? up : 2 * (static_cast<int>(tones) - 1) - up);
                 const int pitch = placeInRange(chord.root + chord.intervals[which], 72) + s_.transpose;
                 add(Voice::Bell, timeOf(first + sixteenth), step_, pitch,
-                    humanise(sixteenth % 4 == 0 ? 0.42f : 0.3f), sixteenth % 2 == 0 ? -0.5f : 0.5f);
+                    humanise(sixteenth % 4 == 0 ? 0.42f : 0.3f), sixteenth % 2 == 0 ? -0.8f : 0.8f);
             }
         }
     }
@@ -164,9 +178,9 @@ private:
         if (style == 'p' || style == 'q') {
             const bool same = chordAt(bar, 0).root == chordAt(bar, 1).root;
             const float velocity = style == 'p' ? 0.8f : 0.3f;
-            add(Voice::Bass, timeOf(first), (same ? 16 : 8) * step_ - 0.03, root(0), velocity, 0.0f);
+            add(Voice::Bass, timeOf(first), toCue(first, (same ? 16 : 8) * step_ - 0.03), root(0), velocity, 0.0f);
             if (!same)
-                add(Voice::Bass, timeOf(first + 8), 8 * step_ - 0.03, root(1), velocity, 0.0f);
+                add(Voice::Bass, timeOf(first + 8), toCue(first + 8, 8 * step_ - 0.03), root(1), velocity, 0.0f);
         } else if (style == 'b') {
             // Eighths: root, -, fifth, octave, root, -, fifth, third.
             struct Hit {
@@ -205,15 +219,15 @@ private:
         switch (style) {
         case 'h':
             for (int s = 0; s < kStepsPerBar; s += 2)
-                hit(Voice::Hat, first + s, s % 4 == 2 ? 0.8f : 0.55f, 0.35f);
+                hit(Voice::Hat, first + s, s % 4 == 2 ? 0.8f : 0.55f, 0.55f);
             break;
         case 'l':
             hit(Voice::Kick, first, 0.9f, 0.0f);
             hit(Voice::Kick, first + 8, 0.8f, 0.0f);
             for (int s = 0; s < kStepsPerBar; s += 2)
-                hit(Voice::Hat, first + s, s % 4 == 2 ? 0.85f : 0.6f, 0.35f);
+                hit(Voice::Hat, first + s, s % 4 == 2 ? 0.85f : 0.6f, 0.55f);
             for (int s = 1; s < kStepsPerBar; s += 2)
-                hit(Voice::Shaker, first + s, 0.5f, -0.4f);
+                hit(Voice::Shaker, first + s, 0.5f, -0.65f);
             break;
         case 'f':
         case 'F':
@@ -226,17 +240,17 @@ private:
             hit(Voice::Snare, first + 12, 0.9f, 0.05f);
             for (int s = 0; s < kStepsPerBar; s += 2) {
                 if (s == 14)
-                    hit(Voice::OpenHat, first + s, 0.8f, 0.35f);
+                    hit(Voice::OpenHat, first + s, 0.8f, 0.55f);
                 else
-                    hit(Voice::Hat, first + s, s % 4 == 2 ? 0.9f : 0.65f, 0.35f);
+                    hit(Voice::Hat, first + s, s % 4 == 2 ? 0.9f : 0.65f, 0.55f);
             }
             for (int s = 1; s < kStepsPerBar; s += 2)
-                hit(Voice::Shaker, first + s, 0.7f, -0.4f);
+                hit(Voice::Shaker, first + s, 0.7f, -0.65f);
             break;
         case 'r':
             hit(Voice::Kick, first, 0.9f, 0.0f);
             for (int s = 0; s < 8; s += 2)
-                hit(Voice::Hat, first + s, 0.7f, 0.35f);
+                hit(Voice::Hat, first + s, 0.7f, 0.55f);
             for (int s : {8, 10, 12, 13, 14, 15})
                 hit(Voice::Snare, first + s, 0.45f + 0.07f * static_cast<float>(s - 8), 0.05f);
             break;
@@ -282,6 +296,7 @@ private:
     std::vector<Note>& notes_;
     Noise noise_;
     double step_ = 0.0;
+    double hold_ = 0.0;  // seconds from the end of the last bar to the next cue
     std::vector<Chord> halves_;
 };
 

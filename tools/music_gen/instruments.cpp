@@ -53,7 +53,7 @@ void lead(const Note& n, Stereo& dry, Stereo& send)
     emit(n, env.length(n.held), 0.22f, 0.35f, dry, send, [&](double t) {
         if (controlStep(t)) {
             frequency = noteFrequency(n.pitch + vibrato(t, 5.5, 0.12, 0.25));
-            filter.setCutoff(1100.0 + 2600.0 * std::exp(-t / 0.12));
+            filter.setCutoff(1800.0 + 3000.0 * std::exp(-t / 0.12));
         }
         phase.advance(frequency);
         const float raw = 0.65f * pulseOf(phase, 0.3) + 0.35f * sawOf(phase);

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kBitRate = 160;
 constexpr double kSongLoudness = -16.0;   // LUFS, integrated
-constexpr double kDrainLoudness = -18.0;  // a little under the song: it is sound, not music
+constexpr double kDrainLoudness = -19.5;  // under the song: its slurp peaks no louder than the song
 // Sample peak before encoding; the encoder's own overshoot stays under -1 dB true peak.
-constexpr double kCeilingDb = -2.0;
+constexpr double kCeilingDb = -2.5;
 
 bool finish(Stereo& signal, double loudness, const std::string& path, std::string& error)
 {
@@ -37,8 +37,9 @@ void listSections()
     for (int i = 0; i + 1 < kSongSectionCount; ++i) {
         const Section& s = kSongSections[i];
         const double end = kSongSections[i + 1].start;
-        std::printf("%-12s %6.2f - %6.2f s  %2d bars  %5.1f bpm  transpose %+d\n", s.name, s.start, end,
-                    s.bars, s.bars * 4 * 60.0 / (end - s.start), s.transpose);
+        const double bars = s.bars * 4 * 60.0 / kSongTempo;
+        std::printf("%-12s %6.2f - %6.2f s  %2d bars  %.2f bpm  held %.2f s at the cue  transpose %+d\n", s.name,
+                    s.start, end, s.bars, kSongTempo, end - s.start - bars, s.transpose);
     }
 }
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Stereo song = renderNotes(notes, kSongSeconds);
+    mixBus(song, kSongRide, kSongRideCount);
     if (!finish(song, kSongLoudness, dir + "/rubberduckie.mp3", error)) {
         std::fprintf(stderr, "kabrino_music_gen: %s\n", error.c_str());
         return 1;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "instruments.h"
+#include "mix_bus.h"
 
 struct Line {
     Voice voice = Voice::Lead;
@@ -37,5 +38,12 @@ struct Section {
 // The sections in show order, and where the song ends (its last chord rings out there).
 extern const Section kSongSections[];
 extern const int kSongSectionCount;
+// One tempo for the whole song, in quarter notes a minute. A section's bars end at or a little
+// before its cue; the chord that reaches the end is held until the cue.
+constexpr double kSongTempo = 116.25;
+// How the mix rides the song: an intro that builds, verses under the full choruses, the
+// finale on top, and a last chord that dies away before the drain.
+extern const LevelPoint kSongRide[];
+extern const int kSongRideCount;
 // The drain sound takes over at 143 s; the last chord rings on a little past it.
 constexpr double kSongSeconds = 147.0;

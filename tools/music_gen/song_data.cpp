@@ -80,25 +80,39 @@ const Section kSongSections[] = {
      ". . o . . . . . | . . . . . o . . | o . . . . . . o"},
 
     // 114.32 s: the credits. Bubbles rise over a bell arpeggio and a roll; then the tune with
-    // everything, a turn towards home and the last chord, which rings until the drain.
-    {"finale", 114.32, 14, 2,
-     "F | C7 | " CHORDS_A "Bb | C7 | F | F",
+    // everything, a turn towards home and the last chord, which dies away before the drain.
+    {"finale", 114.32, 13, 2,
+     "F | C7 | " CHORDS_A "Bb | C7 | F",
      {{Voice::Lead, ". . . . . . . . | . . . . . . c5 . |" THEME_A
-                    "d5 - f5 - bb5 - a5 g5 | e5 - g5 - c6 - bb5 g5 | a5 - - - - - - - | - - - - - - - -",
+                    "d5 - f5 - bb5 - a5 g5 | e5 - g5 - c6 - bb5 g5 | a5 - - - - - - -",
        1.0f, 0.0f},
       {Voice::Whistle, ". . . . . . . . | . . . . . . . . |" COUNTER_A
-                       "f5 - - - - - - . | g5 - - - - - - . | f5 - - - - - - - | - - - - - - - -",
+                       "f5 - - - - - - . | g5 - - - - - - . | f5 - - - - - - -",
        0.75f, -0.35f},
       {Voice::Bell, ". . . . . . . . | . . . . . . . . |" REST_8 ". . . . . . . . | . . . . . . . . |"
-                    "c6 . a5 . f5 . c5 . | . . . . . . . .",
+                    "c6 . a5 . f5 . c5 .",
        0.7f, 0.3f}},
-     "ap ssssssss bb pp", "pp bbbbbbbb bb pp", "hr Fffffffr ff e-",
+     "ap ssssssss bb p", "pp bbbbbbbb bb p", "hr Fffffffr ff e",
      "o . o . o o o O | . . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . |"
      ". . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . | . . . . . . . . |"
-     ". . . . . . . . | . . . . . . . . | q . . . . . . . | . . . . . o . ."},
+     ". . . . . . . . | . . . . . . . . | q . . . . o . ."},
 
     // 143 s: the drain sound replaces the song.
     {"drain", 143.0, 0, 0, "", {}, "", "", "", nullptr},
 };
 
 const int kSongSectionCount = sizeof kSongSections / sizeof kSongSections[0];
+
+const LevelPoint kSongRide[] = {
+    {0.0, -15.0},    {8.0, -5.0},                     // the intro swells into the tune
+    {8.65, -6.0},    {25.0, -5.0},                    // A, lightly
+    {25.5, -3.0},    {41.5, -2.5},                    // A with the counter line
+    {42.0, -1.5},    {58.0, -1.0},                    // B
+    {58.5, -6.0},    {74.5, -5.0},                    // the whistled bridge, hushed
+    {75.0, 0.0},     {92.6, 0.5},                     // A with everything
+    {92.67, 1.5},    {107.1, 1.5},                    // the bigger bath
+    {114.32, -4.0},  {118.4, -2.0},                   // the credits' bubbles
+    {118.5, 1.0},    {139.0, 1.5},                    // the finale
+    {141.0, -6.0},   {142.8, -34.0},                  // the last chord dies away
+};
+const int kSongRideCount = sizeof kSongRide / sizeof kSongRide[0];
