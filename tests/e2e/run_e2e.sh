@@ -328,8 +328,9 @@ frames|shader_frames)
         grep -lq "^#version 330 core" "$work_dir"/dump/* 2>/dev/null || fail "no GLSL 3.30 program was built"
         grep -lq "gl_LightSource" "$work_dir"/dump/* 2>/dev/null && fail "a GL 1.x program was built"
     fi
-    # No sound device here: the media commands fail, once said, and the show goes on.
-    [ -z "$wine" ] || grep -q "rubberduckie.mp3: .*(MCI error [0-9]*), the show runs without it" "$work_dir/stderr" ||
+    # No sound device here: the media commands fail, once said, and the show goes on. MCI
+    # answers from the demo's media thread, late on a busy machine.
+    [ -z "$wine" ] || wait_for 60 grep -q "rubberduckie.mp3: .*(MCI error [0-9]*), the show runs without it" "$work_dir/stderr" ||
         fail "no word that the show runs without the music"
     demo_running || fail "ended by itself"
     press "$window" Escape
