@@ -58,6 +58,8 @@ struct BathCase {
     const unsigned char* feet;
 };
 
+void PrintTo(const BathCase& c, std::ostream* out) { *out << c.name; }
+
 class FeetUnderTub : public ::testing::TestWithParam<BathCase> {};
 
 TEST_P(FeetUnderTub, NoFootVertexOrFaceAboveTheTubAndEveryFootSeatedJustBelowIt)

@@ -14,6 +14,8 @@ struct ParseCase {
     const char* alias;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class MediaCommandParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(MediaCommandParse, Parses)

@@ -142,6 +142,8 @@ struct DecodeCase {
     uint64_t frames;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.file; }
+
 class Mp3Decode : public MediaFiles, public ::testing::WithParamInterface<DecodeCase> {};
 
 TEST_P(Mp3Decode, GivesEverySampleOfTheTone)
@@ -180,6 +182,8 @@ struct BadFileCase {
     bool opens;       // the stream accepts the file at all
     bool someSound;   // decodes some samples before it ends
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.file; }
 
 class Mp3BadFile : public MediaFiles, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -393,6 +397,8 @@ struct PlayerBadFileCase {
     MediaState settles;
 };
 
+void PrintTo(const PlayerBadFileCase& c, std::ostream* out) { *out << c.file; }
+
 class PlayerBadFile : public MediaFiles, public ::testing::WithParamInterface<PlayerBadFileCase> {};
 
 TEST_P(PlayerBadFile, CommandsReturnAtOnceAndTheShowRunsOn)
@@ -446,6 +452,8 @@ struct ReportCase {
     const char* file;
     const char* says;  // empty: nothing at all
 };
+
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.file; }
 
 class PlayerReport : public MediaFiles, public ::testing::WithParamInterface<ReportCase> {};
 

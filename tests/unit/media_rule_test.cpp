@@ -22,6 +22,8 @@ struct RuleCase {
     std::vector<MediaStep> steps;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
 class MediaRuleSteps : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(MediaRuleSteps, EachCommandAmountsToItsStep)

@@ -31,6 +31,8 @@ struct Counts {
     int32_t v, q, t, n, k;
 };
 
+void PrintTo(const Counts& c, std::ostream* out) { *out << c.v << " vertices, " << c.q << " quads, " << c.t << " triangles, " << c.n << " normals, " << c.k << " texture coordinates"; }
+
 class BlobLayout : public ::testing::TestWithParam<Counts> {};
 
 TEST_P(BlobLayout, ArraysStartWhereTheFormatPutsThem)

@@ -80,6 +80,8 @@ struct FileCase {
     double showNeedsAtLeast;  // seconds of the show it has to cover
 };
 
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
 class MusicFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(MusicFile, DecodesToItsWholeLengthInStereoUnclipped)

@@ -38,6 +38,8 @@ struct LogCase {
     const char* shown;
 };
 
+void PrintTo(const LogCase& c, std::ostream* out) { *out << c.name; }
+
 class CompileReport : public ::testing::TestWithParam<LogCase> {
 protected:
     void SetUp() override

@@ -250,6 +250,8 @@ struct PacingCase {
     int32_t elapsed;
 };
 
+void PrintTo(const PacingCase& c, std::ostream* out) { *out << c.name; }
+
 class Pacing : public ShellTest, public ::testing::WithParamInterface<PacingCase> {};
 
 TEST_P(Pacing, SleepsOnceThenPassesTheMeasuredTime)
@@ -350,6 +352,8 @@ struct GraphicsFailureCase {
     bool contextFails;
     bool graphicsFail;
 };
+
+void PrintTo(const GraphicsFailureCase& c, std::ostream* out) { *out << c.name; }
 
 class GraphicsFailure : public ShellTest, public ::testing::WithParamInterface<GraphicsFailureCase> {};
 
