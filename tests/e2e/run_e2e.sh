@@ -284,13 +284,9 @@ fi
 
 wait_for 20 found_window "kabrino!" || fail "no window titled kabrino!"
 window="$(window_id "kabrino!")"
-# Let the render thread get going before the input arrives.
-if [ -n "$wine" ]; then
-    stats=""
-    wait_for 40 drawn 1 || fail "no scene on the screen: $stats"
-else
-    sleep 0.5
-fi
+# The input comes once the scene is on the screen: the render thread is going.
+stats=""
+wait_for 40 drawn 1 || fail "no scene on the screen: $stats"
 demo_running || fail "ended by itself"
 
 case "$case_name" in
