@@ -284,9 +284,12 @@ fi
 
 wait_for 20 found_window "kabrino!" || fail "no window titled kabrino!"
 window="$(window_id "kabrino!")"
-# The input comes once the scene is on the screen: the render thread is going.
+# The input comes once the scene is on the screen: the render thread is going (or, with the
+# shaders refused, waiting in their report).
 stats=""
-wait_for 40 drawn 1 || fail "no scene on the screen: $stats"
+if [ "$case_name" != shader_report ]; then
+    wait_for 40 drawn 1 || fail "no scene on the screen: $stats"
+fi
 demo_running || fail "ended by itself"
 
 case "$case_name" in
