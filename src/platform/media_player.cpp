@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "platform/alsa_quiet.h"
 #include "platform/media_notices.h"
 #include "platform/media_rule.h"
 #include "platform/mp3_stream.h"
@@ -99,6 +100,7 @@ bool ensureAudio()
 {
     if (!player.audioTried) {
         player.audioTried = true;
+        silenceAlsaErrors();
         player.audioReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return player.audioReady;
