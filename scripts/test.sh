@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test twice: a normal build (with the
 # end-to-end tests under Xvfb, and the Windows build's checks and Wine runs) and a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded parts once more under
-# ThreadSanitizer. The Windows exes are cross-built first.
+# ThreadSanitizer. The Windows exes are cross-built first; the release packages are made from
+# the builds and tested with the normal build's tests.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -14,6 +15,9 @@ bash "$root/scripts/build-windows.sh"
 
 echo "== normal build"
 bash "$root/scripts/build.sh" "$root/build"
+# The release packages from these builds, so the run below unpacks and runs them (label package).
+echo "== release packages"
+bash "$root/scripts/package.sh"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
@@ -24,7 +28,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 # leaks from an unknown module that no suppression can name: the GL tests run without leak
 # checks, everything else with them.
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-  ctest --output-on-failure -j "$jobs" -LE "e2e|gl")
+  ctest --output-on-failure -j "$jobs" -LE "e2e|gl|package")
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   ctest --output-on-failure -j "$jobs" -L gl)
 # The start-up question under the sanitizers too, where a box drawn by a forked copy of the
