@@ -3,8 +3,8 @@
 # Each is unpacked into a fresh temporary place and run from elsewhere, its sound recorded and
 # compared with the build's own music (tests/e2e/sound_e2e.sh):
 #   linux_tar      the .tar.gz's start script, started from an empty folder
-#   deb            the .deb unpacked into a temporary root, /usr/games/kabrino started from an
-#                  empty folder: it plays the music installed beside it
+#   deb            the .deb installed by dpkg into a temporary root, /usr/games/kabrino started
+#                  from an empty folder (it plays the music installed beside it), then removed
 #   win64_zip      the 64-bit exe from its .zip under Wine (in the Wine sound session), started
 #                  in its folder as Explorer starts it: the song beside it is played
 #   reproducible   scripts/package.sh again into another folder: the same bytes
@@ -60,11 +60,19 @@ deb)
         "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
     dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "no dependency on SDL 2: $(dpkg-deb -f "$deb" Depends)"
-    dpkg-deb -x "$deb" "$work/root" || fail "cannot unpack $deb"
+    # Installed by dpkg into a root of its own (with its own package database, so its
+    # dependencies, which live on this machine, are not there: forced), run, removed.
+    mkdir -p "$work/root/var/lib/dpkg/info" "$work/root/var/lib/dpkg/updates"
+    touch "$work/root/var/lib/dpkg/status"
+    dpkg --root="$work/root" --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 ||
+        fail "dpkg -i failed: $(cat "$work/dpkg.log")"
     grep -qx "Exec=/usr/games/kabrino" "$work/root/usr/share/applications/kabrino.desktop" ||
         fail "the menu entry does not start /usr/games/kabrino"
     KABRINO_SOUND_RUN_DIR="$work/elsewhere" bash "$sound_e2e" "$work/root/usr/games/kabrino" "$xhelper" \
         "$audio_check" "$music" disk_both || fail "the installed demo did not play the installed song"
+    dpkg --root="$work/root" -r kabrino >"$work/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.log")"
+    left="$(find "$work/root/usr" -type f 2>/dev/null)"
+    [ -z "$left" ] || fail "left after removal: $left"
     ;;
 win64_zip)
     zip="$(package "kabrino-$version-win64.zip")" || exit 1
