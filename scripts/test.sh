@@ -3,7 +3,8 @@
 # end-to-end tests under Xvfb, the Windows build's checks and Wine runs, and the web build's
 # tests under node and in headless Chromium) and a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded parts once more under
-# ThreadSanitizer. The Windows exes and the web build are made first.
+# ThreadSanitizer. The Windows exes and the web build are made first; the release packages are
+# made from the builds and tested with the normal build's tests.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -20,6 +21,9 @@ npm ci --prefix "$root/tests/web" --no-audit --no-fund
 
 echo "== normal build"
 bash "$root/scripts/build.sh" "$root/build"
+# The release packages from these builds, so the run below unpacks and runs them (label package).
+echo "== release packages"
+bash "$root/scripts/package.sh"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
@@ -30,7 +34,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 # leaks from an unknown module that no suppression can name: the GL tests run without leak
 # checks, everything else with them.
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-  ctest --output-on-failure -j "$jobs" -LE "e2e|gl|web")
+  ctest --output-on-failure -j "$jobs" -LE "e2e|gl|web|package")
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   ctest --output-on-failure -j "$jobs" -L gl)
 # The start-up question under the sanitizers too, where a box drawn by a forked copy of the

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include "platform/alsa_quiet.h"
+#include "platform/installed_music.h"
 #include "platform/media_notices.h"
 #include "platform/media_rule.h"
 #include "platform/mp3_stream.h"
@@ -99,6 +101,7 @@ bool ensureAudio()
 {
     if (!player.audioTried) {
         player.audioTried = true;
+        silenceAlsaErrors();
         player.audioReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return player.audioReady;
@@ -381,8 +384,13 @@ int mediaPlayerCommand(const char* text)
     MediaCommand command;
     if (!parseMediaCommand(text, command))
         return kMediaBadCommand;
-    if (command.verb == MediaVerb::Open)
+    if (command.verb == MediaVerb::Open) {
+        // An installed demo started elsewhere plays the installed music.
+        char file[kMediaNameSize];
+        if (resolveMediaFile(command.file, installedMusicFolder(), file, sizeof file))
+            std::memcpy(command.file, file, sizeof file);
         return openAlias(command);
+    }
     return changeAlias(command);
 }
 

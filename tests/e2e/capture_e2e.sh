@@ -260,6 +260,36 @@ png_write_error)
     expect_err "frame 1: p/frame-000001.png: File too large"
     expect_files p
     ;;
+size_beyond_gl)
+    # Sizes the GL implementation cannot draw: one line, exit 2, nothing written.
+    while read -r args; do
+        rm -rf "${run_dir:?}"/*
+        # shellcheck disable=SC2086
+        run_tool $args
+        expect_code 2
+        expect_err "is more than this OpenGL draws"
+        [ "$(wc -l <"$work_dir/err")" -eq 1 ] || fail "$args: more than one line on standard error"
+        expect_files
+    done <<'ROWS'
+--size 20000x20000 --png p --at 1
+--size 16384x16 --supersample 2 --png p --at 1
+--size 8192x8192 --supersample 3 --video v.mp4 --frames 2
+ROWS
+    ;;
+video_1080p60)
+    # A share-size video: 1920 x 1080 from pictures drawn twice as large, 60 frames a second
+    # (frames of 17, 17 and 16 ms), with the song.
+    run_tool --size 1920x1080 --supersample 2 --fps 60 --frames 6 --video v.mp4 --png p --at 6
+    expect_code 0
+    expect_files v.mp4 p p/frame-000006.png
+    expect_video v.mp4 audio
+    info="$(ffprobe -v error -select_streams v -count_frames -show_entries \
+        stream=width,height,r_frame_rate,nb_read_frames -of csv=p=0 "file:$run_dir/v.mp4")"
+    [ "$info" = "1920,1080,60/1,6" ] || fail "video stream: $info, expected 1920,1080,60/1,6"
+    file "$run_dir/p/frame-000006.png" | grep -q "1920 x 1080" || fail "picture: $(file "$run_dir/p/frame-000006.png")"
+    # Six frames of 17, 17, 16 ms: 100 ms of show.
+    expect_out "ran 6 frames (show time 100 ms)"
+    ;;
 *) fail "unknown case" ;;
 esac
 echo "PASS ($case_name)"

@@ -121,6 +121,11 @@ if [ "$case_name" = no_display ]; then
     exit 0
 fi
 
+if [ "$case_name" = quiet_no_sound_device ] && [ -e /dev/snd ]; then
+    echo "SKIP ($case_name): this machine has a sound device"
+    exit 77
+fi
+
 [ -n "$wine" ] || start_xvfb
 # SDL marks the window borderless only through an atom that exists already.
 "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
@@ -143,6 +148,11 @@ fi
 launch_demo() {
     if [ -n "$wine" ]; then
         "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    elif [ "$case_name" = quiet_no_sound_device ]; then
+        # SDL's own choice of driver, as a user's machine without a sound card makes it: no
+        # PulseAudio server to find (a socket that is not there), so it ends at ALSA.
+        env --default-signal=INT -u SDL_AUDIODRIVER -u AUDIODEV PULSE_SERVER="unix:$work_dir/no-pulse" \
+            "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     else
         env --default-signal=INT SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     fi
@@ -351,6 +361,15 @@ left_click)
     ;;
 close)
     "$xhelper" close "$window" || fail "xhelper close"
+    expect_exit "$exit_seconds" 0
+    ;;
+quiet_no_sound_device)
+    # The music is there but no sound device: our own one line says so, and the sound
+    # library's complaints on the way to that answer stay off standard error.
+    wait_for 30 grep -q "no sound device, the show runs silent" "$work_dir/stderr" ||
+        fail "no word that the show runs silent"
+    grep -q "^ALSA lib" "$work_dir/stderr" && fail "the sound library's own errors on standard error"
+    press "$window" Escape
     expect_exit "$exit_seconds" 0
     ;;
 hung_up)

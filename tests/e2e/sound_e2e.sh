@@ -94,8 +94,11 @@ expect_silence() {
     "$audio_check" silent "$work_dir/recording.raw" || fail "sound was played"
 }
 
+# KABRINO_SOUND_RUN_DIR: start the demo in that folder as it is (a package's, say), with the
+# music it holds or finds itself, instead of a folder of copies.
+run_dir="${KABRINO_SOUND_RUN_DIR:-$work_dir/run}"
 mkdir -p "$work_dir/run"
-case "$case_name" in
+[ -n "${KABRINO_SOUND_RUN_DIR:-}" ] || case "$case_name" in
 disk_both|drain|song)
     cp "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/run/" ;;
 disk_drain_only)
@@ -136,7 +139,7 @@ else
     export SDL_AUDIODRIVER=pulseaudio
 fi
 
-cd "$work_dir/run"
+cd "$run_dir"
 if [ -n "$wine" ]; then
     "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     answer=n

@@ -87,6 +87,41 @@ TEST(CaptureOptions, VideoAtFiftyFramesASecondAndUntilTheEnd)
     EXPECT_TRUE(p.options.untilEnd);
 }
 
+TEST(CaptureOptions, SixtyFramesASecondRunFramesOfSeventeenSeventeenAndSixteen)
+{
+    const Parsed p = parse({"--video", "show.mp4", "--fps", "60", "--frames", "7"});
+    ASSERT_EQ(p.outcome, ParseOutcome::Run) << p.error;
+    EXPECT_EQ(p.options.videoFps, 60);
+    const int32_t expected[] = {17, 17, 16, 17, 17, 16, 17};
+    for (uint32_t frame = 1; frame <= 7; ++frame)
+        EXPECT_EQ(frameTimeOf(p.options, frame), expected[frame - 1]) << "frame " << frame;
+}
+
+TEST(CaptureOptions, SizeAndSupersampleOfThePicturesAndTheVideo)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int width, height, supersample;
+    };
+    const Case cases[] = {
+        {{"--png", "p", "--at", "1"}, 1024, 768, 1},
+        {{"--video", "v.mp4", "--frames", "1", "--size", "1920x1080"}, 1920, 1080, 1},
+        {{"--video", "v.mp4", "--frames", "1", "--size=3840x2160", "--supersample", "2"}, 3840, 2160, 2},
+        {{"--png", "p", "--at", "1", "--size", "333x201", "--supersample=4"}, 333, 201, 4},
+        {{"--png", "p", "--at", "1", "--supersample", "1"}, 1024, 768, 1},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        const Parsed p = parse(c.args);
+        ASSERT_EQ(p.outcome, ParseOutcome::Run) << joined << "-> " << p.error;
+        EXPECT_EQ(p.options.width, c.width) << joined;
+        EXPECT_EQ(p.options.height, c.height) << joined;
+        EXPECT_EQ(p.options.supersample, c.supersample) << joined;
+    }
+}
+
 TEST(CaptureOptions, TheVideoTakesItsMusicFromTheFolderNamed)
 {
     const Parsed p = parse({"--video", "show.mp4", "--music", "my tunes", "--frames", "1"});
@@ -142,7 +177,24 @@ TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
         {{"--at", "3", "--frames", "3"}, "--png"},
         {{"--png", "", "--at", "1"}, "path"},
         {{"--video", "a.mp4", "--video", "b.mp4", "--frames", "1"}, "twice"},
-        {{"--video", "a.mp4", "--fps", "60", "--frames", "1"}, "--fps"},
+        {{"--video", "a.mp4", "--fps", "30", "--frames", "1"}, "--fps"},
+        {{"--video", "a.mp4", "--fps", "60", "--dt", "10", "--frames", "1"}, "no --dt"},
+        {{"--dt", "17", "--video", "a.mp4", "--fps", "60", "--frames", "1"}, "no --dt"},
+        {{"--png", "p", "--at", "1", "--size", "1920"}, "WIDTHxHEIGHT"},
+        {{"--png", "p", "--at", "1", "--size", "1920x"}, "WIDTHxHEIGHT"},
+        {{"--png", "p", "--at", "1", "--size", "0x1080"}, "WIDTHxHEIGHT"},
+        {{"--png", "p", "--at", "1", "--size", "1920x-2"}, "WIDTHxHEIGHT"},
+        {{"--png", "p", "--at", "1", "--size", "1920X1080"}, "WIDTHxHEIGHT"},
+        {{"--png", "p", "--at", "1", "--size", "65537x2"}, "WIDTHxHEIGHT"},
+        {{"--png", "p", "--at", "1", "--size", "64x64", "--size", "64x64"}, "twice"},
+        {{"--video", "a.mp4", "--size", "1921x1080", "--frames", "1"}, "even"},
+        {{"--video", "a.mp4", "--size", "1920x1081", "--frames", "1"}, "even"},
+        {{"--dump-state", "s", "--at", "1", "--size", "1920x1080"}, "only applies"},
+        {{"--png", "p", "--at", "1", "--supersample", "0"}, "1, 2, 3 or 4"},
+        {{"--png", "p", "--at", "1", "--supersample", "5"}, "1, 2, 3 or 4"},
+        {{"--png", "p", "--at", "1", "--supersample", "2.5"}, "1, 2, 3 or 4"},
+        {{"--png", "p", "--at", "1", "--supersample", "2", "--supersample", "2"}, "twice"},
+        {{"--frames", "1", "--supersample", "2"}, "only applies"},
         {{"--fps", "50", "--frames", "1"}, "--video"},
         {{"--music", "m", "--frames", "1"}, "--video"},
         {{"--video", "a.mp4", "--music", "", "--frames", "1"}, "path"},

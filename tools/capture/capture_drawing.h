@@ -18,6 +18,12 @@ bool openCaptureContext(int width, int height, RenderPath path, std::string& err
 // Sets up `path`'s graphics in that context, once per process. False with a reason.
 bool prepareCaptureGraphics(RenderPath path, std::string& error);
 
+// The largest width or height the open context can draw; 0 when it does not say.
+int largestCaptureSide();
+
+// Draws the following frames into width x height (after prepareCaptureGraphics).
+void setCaptureViewport(int width, int height);
+
 // Draws the show's frame into the back buffer.
 void drawCaptureFrame(RenderPath path, const ShowState& show, float aspect);
 

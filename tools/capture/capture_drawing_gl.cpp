@@ -1,6 +1,7 @@
 #include "capture_drawing.h"
 
 #include "platform/offscreen_gl.h"
+#include "render/picture_size.h"
 #include "util/png_file.h"
 
 namespace {
@@ -51,6 +52,16 @@ bool prepareCaptureGraphics(RenderPath path, std::string& error)
     }
     graphicsReady = true;
     return true;
+}
+
+int largestCaptureSide()
+{
+    return largestPictureSide(OffscreenGl::procAddress);
+}
+
+void setCaptureViewport(int width, int height)
+{
+    setPictureViewport(OffscreenGl::procAddress, width, height);
 }
 
 void drawCaptureFrame(RenderPath path, const ShowState& show, float aspect)

@@ -23,6 +23,15 @@ bool prepareCaptureGraphics(RenderPath, std::string& error)
     return false;
 }
 
+int largestCaptureSide()
+{
+    return 0;
+}
+
+void setCaptureViewport(int, int)
+{
+}
+
 void drawCaptureFrame(RenderPath, const ShowState&, float)
 {
 }

@@ -11,6 +11,12 @@ namespace {
 // while still allowing one frame to jump over the whole 65 s drain.
 constexpr int64_t kMaxFrameTime = 100000;
 constexpr int64_t kMaxFrames = 100000000;
+// Sides beyond any GL implementation's limit are refused here; the context's own limit is
+// checked once it is open.
+constexpr int64_t kMaxSide = 65536;
+constexpr int64_t kMaxSupersample = 4;
+// A 60 fps video's frames: 50 ms every three frames, so its clock stays exact.
+const std::vector<int32_t> kSixtyFpsFrameTimes{17, 17, 16};
 
 std::optional<int64_t> parseCount(std::string_view text, int64_t maximum)
 {
@@ -52,6 +58,21 @@ std::vector<uint32_t> sortedUnique(const std::vector<int64_t>& values)
     return frames;
 }
 
+// "WIDTHxHEIGHT", each 1..kMaxSide.
+bool parseSize(std::string_view text, int& width, int& height)
+{
+    const size_t cross = text.find('x');
+    if (cross == std::string_view::npos)
+        return false;
+    const auto w = parseCount(text.substr(0, cross), kMaxSide);
+    const auto h = parseCount(text.substr(cross + 1), kMaxSide);
+    if (!w || !h || *w == 0 || *h == 0)
+        return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
 } // namespace
 
 ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
@@ -63,6 +84,8 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
     bool rendererGiven = false;
     bool dtGiven = false;
     bool seedGiven = false;
+    bool sizeGiven = false;
+    bool supersampleGiven = false;
     // --at belongs to the --png / --dump-state options before it that have no list yet;
     // outputs still without one at the end take the last --at given.
     FrameList pngAt;
@@ -111,7 +134,7 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
 
         const bool known = arg == "--seed" || arg == "--dt" || arg == "--frames" || arg == "--png"
             || arg == "--at" || arg == "--video" || arg == "--fps" || arg == "--dump-state"
-            || arg == "--music" || arg == "--renderer";
+            || arg == "--music" || arg == "--renderer" || arg == "--size" || arg == "--supersample";
         if (!known) {
             if (!arg.starts_with("-"))
                 return fail("unexpected argument '" + name + "'");
@@ -148,10 +171,26 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
         } else if (arg == "--fps") {
             if (fpsGiven)
                 return fail("--fps given twice");
-            if (value != "100" && value != "50")
-                return fail("--fps is 100 (every frame) or 50 (every second frame)");
-            options.videoFps = value == "50" ? 50 : 100;
+            if (value != "100" && value != "60" && value != "50")
+                return fail("--fps is 100 (every frame), 60 (frames of 17, 17 and 16 ms) or 50 "
+                            "(every second frame)");
+            options.videoFps = value == "50" ? 50 : value == "60" ? 60 : 100;
             fpsGiven = true;
+        } else if (arg == "--size") {
+            if (sizeGiven)
+                return fail("--size given twice");
+            if (!parseSize(value, options.width, options.height))
+                return fail("--size needs WIDTHxHEIGHT in pixels, each 1.." + std::to_string(kMaxSide)
+                            + " (e.g. 1920x1080)");
+            sizeGiven = true;
+        } else if (arg == "--supersample") {
+            const auto factor = parseCount(value, kMaxSupersample);
+            if (supersampleGiven)
+                return fail("--supersample given twice");
+            if (!factor || *factor == 0)
+                return fail("--supersample is 1, 2, 3 or 4");
+            options.supersample = static_cast<int>(*factor);
+            supersampleGiven = true;
         } else if (arg == "--png" || arg == "--dump-state" || arg == "--video" || arg == "--music") {
             std::string& target = arg == "--png" ? options.pngDir
                 : arg == "--dump-state"           ? options.stateDir
@@ -188,6 +227,17 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
 
     if (fpsGiven && options.videoPath.empty())
         return fail("--fps only applies to --video");
+    if (options.videoFps == 60) {
+        if (dtGiven)
+            return fail("--fps 60 runs frames of 17, 17 and 16 ms: give no --dt with it");
+        options.frameTimes = kSixtyFpsFrameTimes;
+    }
+    if ((sizeGiven || supersampleGiven) && options.pngDir.empty() && options.videoPath.empty())
+        return fail(std::string(sizeGiven ? "--size" : "--supersample")
+                    + " only applies to --png and --video");
+    if (!options.videoPath.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
+        return fail("--size " + std::to_string(options.width) + "x" + std::to_string(options.height)
+                    + ": the video needs an even width and height (yuv420p)");
     if (rendererGiven && options.pngDir.empty() && options.videoPath.empty())
         return fail("--renderer only applies to --png and --video");
     if (!options.musicDir.empty() && options.videoPath.empty())
@@ -239,8 +289,12 @@ const char* captureUsage()
            "  --video FILE        write an H.264 MP4 of every frame at 100 fps, with the music\n"
            "                      and drain sound: those of the working directory when it has\n"
            "                      them, else the ones the build composed\n"
+           "  --fps 60            ... at 60 fps instead, frames of 17, 17 and 16 ms in turn\n"
            "  --fps 50            ... of every second frame at 50 fps instead\n"
            "  --music DIR         ... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead\n"
+           "  --size WxH          pictures and video of W x H pixels, the view widened or\n"
+           "                      narrowed to that shape (default 1024x768)\n"
+           "  --supersample N     draw N x N times as many pixels and filter down (1..4)\n"
            "  --renderer PATH     draw with the classic GL 1.x path (default) or the shader\n"
            "                      path, on an OpenGL ES 3.0 context\n"
            "  -h, --help          this text\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/frame_size.h"
 #include "render/render_path.h"
 
 struct CaptureOptions {
@@ -20,7 +21,11 @@ struct CaptureOptions {
     std::vector<uint32_t> stateFrames;      // ascending, no repeats; 0 = after the scene set-up
 
     std::string videoPath;                  // empty: no video
-    int videoFps = 100;                     // 100 (every frame) or 50 (every second frame)
+    int videoFps = 100;                     // 100 (every frame), 60 (every frame, of 17, 17
+                                            // and 16 ms) or 50 (every second frame)
+    int width = kFrameWidth;                // of the pictures and the video
+    int height = kFrameHeight;
+    int supersample = 1;                    // drawn this many times wider and higher, filtered down
     std::string musicDir;                   // empty: the working directory's music, else the built
     RenderPath renderer = RenderPath::classic;  // how pictures and the video are drawn
 };

@@ -7,6 +7,7 @@
 #include "audio_cues.h"
 #include "capture_drawing.h"
 #include "capture_os.h"
+#include "downsample.h"
 #include "music_folder.h"
 #include "output_files.h"
 #include "progress_meter.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-// The video's time line runs 10 ms a frame, the demo's paced frame time, whatever --dt says.
+// The video's time line runs 10 ms a frame, the demo's paced frame time, whatever --dt says;
+// at 60 fps it runs with the frames' own times (17, 17, 16 ms).
 constexpr uint32_t kFrameClockMs = kFrameMs;
 
 bool contains(const std::vector<uint32_t>& sorted, uint32_t frame)
@@ -42,7 +44,38 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     ended_ = false;
     musicFolder_ = chooseMusicFolder(options.musicDir, builtMusicFolder());
 
-    // Output places first: a bad directory is reported before any time is spent.
+    clockMs_ = 0;
+    sizeRefused_ = false;
+
+    // State snapshots alone need no drawing at all. The context first, so a size it cannot
+    // draw is refused before anything is written.
+    const bool drawing = !options_.pngDir.empty() || !options_.videoPath.empty();
+    const int factor = options_.supersample;
+    if (drawing) {
+        const std::string asked = "--size " + std::to_string(options_.width) + "x"
+            + std::to_string(options_.height)
+            + (factor > 1 ? " with --supersample " + std::to_string(factor) : std::string());
+        const bool larger = options_.width * factor > kFrameWidth || options_.height * factor > kFrameHeight;
+        if (!openCaptureContext(options_.width * factor, options_.height * factor, options_.renderer,
+                                error)) {
+            // Refused for its size when the window's own size still opens.
+            std::string smallError;
+            if (larger && openCaptureContext(kFrameWidth, kFrameHeight, options_.renderer, smallError)) {
+                sizeRefused_ = true;
+                error = asked + " is more than this OpenGL draws (" + error + ")";
+            }
+            return false;
+        }
+        const int largest = largestCaptureSide();
+        if (largest > 0 && std::max(options_.width, options_.height) * factor > largest) {
+            sizeRefused_ = true;
+            error = asked + " is more than this OpenGL draws: at most " + std::to_string(largest)
+                + " pixels a side";
+            return false;
+        }
+    }
+
+    // Output places next: a bad directory is reported before any time is spent.
     if (!options_.pngDir.empty() && !prepareOutputDirectory(options_.pngDir, error))
         return false;
     if (!options_.stateDir.empty() && !prepareOutputDirectory(options_.stateDir, error))
@@ -50,11 +83,9 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     if (!options_.videoPath.empty() && !checkFileCanBeCreated(options_.videoPath, error))
         return false;
 
-    // State snapshots alone need no drawing at all.
-    const bool drawing = !options_.pngDir.empty() || !options_.videoPath.empty();
-    if (drawing && !openCaptureContext(kCaptureWidth, kCaptureHeight, options_.renderer, error))
-        return false;
-    pixels_.assign(drawing ? static_cast<size_t>(kCaptureWidth) * kCaptureHeight * 3 : 0, 0);
+    const size_t pictureBytes = static_cast<size_t>(options_.width) * options_.height * 3;
+    pixels_.assign(drawing ? pictureBytes : 0, 0);
+    largePixels_.assign(drawing && factor > 1 ? pictureBytes * factor * factor : 0, 0);
 
     // The demo's start-up, with the seed in place of the tick count.
     captureAudioCues().reset();
@@ -63,9 +94,11 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
 
     if (drawing && !prepareCaptureGraphics(options_.renderer, error))
         return false;
+    if (drawing)
+        setCaptureViewport(options_.width * factor, options_.height * factor);
 
     if (!options_.videoPath.empty()
-        && !video_.open(options_.videoPath, kCaptureWidth, kCaptureHeight, options_.videoFps, error))
+        && !video_.open(options_.videoPath, options_.width, options_.height, options_.videoFps, error))
         return false;
     if (contains(options_.stateFrames, 0)) {
         if (!writeStateSnapshot(options_.stateDir, *show_, 0, error))
@@ -77,14 +110,24 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
 
 void CaptureSession::drawFrame(const ShowState& show, void* user)
 {
-    drawCaptureFrame(static_cast<CaptureSession*>(user)->options_.renderer, show, kFrameAspect);
+    const CaptureOptions& options = static_cast<CaptureSession*>(user)->options_;
+    // The projection takes the picture's shape (1024 / 768 by default, as the demo's).
+    const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
+    drawCaptureFrame(options.renderer, show, aspect);
 }
 
 void CaptureSession::presentFrame(void* user)
 {
     auto* session = static_cast<CaptureSession*>(user);
-    presentCaptureFrame(session->options_.renderer, kCaptureWidth, kCaptureHeight,
-                        session->wantPixels_ ? session->pixels_.data() : nullptr);
+    const CaptureOptions& options = session->options_;
+    const int factor = options.supersample;
+    uint8_t* target = !session->wantPixels_ ? nullptr
+        : factor > 1                        ? session->largePixels_.data()
+                                            : session->pixels_.data();
+    presentCaptureFrame(options.renderer, options.width * factor, options.height * factor, target);
+    if (session->wantPixels_ && factor > 1)
+        boxDownsample(session->largePixels_.data(), options.width, options.height, factor,
+                      session->pixels_.data());
     session->pixelsRead_ = session->wantPixels_;
 }
 
@@ -96,11 +139,13 @@ bool CaptureSession::step(std::string& error)
     }
     const uint32_t frame = frame_ + 1;
     const bool wantPicture = contains(options_.pngFrames, frame);
-    const bool wantVideo = video_.isOpen() && (options_.videoFps == 100 || (frame - 1) % 2 == 0);
+    const bool wantVideo = video_.isOpen() && (options_.videoFps != 50 || (frame - 1) % 2 == 0);
     wantPixels_ = wantPicture || wantVideo;
     pixelsRead_ = false;
 
-    captureAudioCues().setClock((frame - 1) * kFrameClockMs);
+    const int32_t frameTime = frameTimeOf(options_, frame);
+    captureAudioCues().setClock(options_.videoFps == 60 ? clockMs_ : (frame - 1) * kFrameClockMs);
+    clockMs_ += static_cast<uint32_t>(frameTime);
     // A frame whose picture nobody asked for is advanced but not drawn.
     FrameTarget target;
     if (wantPixels_) {
@@ -108,13 +153,13 @@ bool CaptureSession::step(std::string& error)
         target.present = &CaptureSession::presentFrame;
         target.user = this;
     }
-    ended_ = frameStep(*show_, target, frameTimeOf(options_, frame));
+    ended_ = frameStep(*show_, target, frameTime);
     frame_ = frame;
 
     if (pixelsRead_ && wantPicture) {
         const std::string path = options_.pngDir + "/" + pictureName(frame);
         const std::string temporary = temporaryPathBeside(path);
-        if (!writeCapturePicture(temporary, kCaptureWidth, kCaptureHeight, pixels_.data(), error)) {
+        if (!writeCapturePicture(temporary, options_.width, options_.height, pixels_.data(), error)) {
             // Named as the user asked for it, not by its temporary name.
             if (error.compare(0, temporary.size(), temporary) == 0)
                 error.replace(0, temporary.size(), path);
@@ -229,7 +274,7 @@ int runCapture(const CaptureOptions& options)
         if (stopSignalName() != nullptr)
             return reportStop(options, session);
         std::fprintf(stderr, "kabrino-capture: %s\n", error.c_str());
-        return 1;
+        return session.sizeRefused() ? 2 : 1;
     }
     ProgressMeter progress;
     const bool showProgress = !options.videoPath.empty() || standardErrorIsTerminal();

@@ -12,8 +12,6 @@
 #include "capture_options.h"
 #include "video_encoder.h"
 
-constexpr int kCaptureWidth = kFrameWidth;
-constexpr int kCaptureHeight = kFrameHeight;
 
 class CaptureSession {
 public:
@@ -44,6 +42,8 @@ public:
     uint32_t picturesWritten() const { return picturesWritten_; }
     uint32_t snapshotsWritten() const { return snapshotsWritten_; }
     bool ended() const { return ended_; }
+    // Whether start failed because the context cannot draw pictures as large as asked.
+    bool sizeRefused() const { return sizeRefused_; }
     const VideoEncoder& video() const { return video_; }
     // The sounds the show asked for, with their files in the music folder the run uses.
     std::vector<AudioCue> soundCues() const;
@@ -54,7 +54,8 @@ public:
     std::vector<uint32_t> missedPictures() const;
     std::vector<uint32_t> missedSnapshots() const;
 
-    // The last picture read back: 1024 x 768 RGB, bottom row first.
+    // The last picture read back: --size's RGB pixels (1024 x 768 by default), bottom row
+    // first.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
 private:
@@ -66,6 +67,9 @@ private:
     VideoEncoder video_;
     std::string musicFolder_;  // "" for the working directory
     std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> largePixels_;  // the supersampled picture, before it is filtered down
+    uint32_t clockMs_ = 0;              // the video's time at the start of the next frame
+    bool sizeRefused_ = false;
     uint32_t frame_ = 0;
     uint32_t picturesWritten_ = 0;
     uint32_t snapshotsWritten_ = 0;

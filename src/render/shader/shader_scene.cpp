@@ -1,5 +1,6 @@
 #include "render/shader/shader_scene.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -376,15 +377,22 @@ void warmUpShaderPath()
 
 void readShaderPathPixels(int width, int height, uint8_t* rgb)
 {
-    // RGBA is the one read format every ES context must take.
+    // RGBA is the one read format every ES context must take. A picture larger than the
+    // window's is read in bands of rows that fit the buffer.
     static uint8_t rgba[kFrameWidth * kFrameHeight * 4];
-    if (width > kFrameWidth || height > kFrameHeight)
+    constexpr size_t kBufferPixels = sizeof rgba / 4;
+    if (width <= 0 || height <= 0 || static_cast<size_t>(width) > kBufferPixels)
         return;
+    const int bandRows = static_cast<int>(kBufferPixels / static_cast<size_t>(width));
     gl3.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl3.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    for (int i = 0; i < width * height; ++i) {
-        rgb[i * 3 + 0] = rgba[i * 4 + 0];
-        rgb[i * 3 + 1] = rgba[i * 4 + 1];
-        rgb[i * 3 + 2] = rgba[i * 4 + 2];
+    for (int row = 0; row < height; row += bandRows) {
+        const int rows = std::min(bandRows, height - row);
+        gl3.ReadPixels(0, row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        uint8_t* out = rgb + static_cast<size_t>(row) * width * 3;
+        for (size_t i = 0; i < static_cast<size_t>(width) * rows; ++i) {
+            out[i * 3 + 0] = rgba[i * 4 + 0];
+            out[i * 3 + 1] = rgba[i * 4 + 1];
+            out[i * 3 + 2] = rgba[i * 4 + 2];
+        }
     }
 }

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The release packages as a user gets them: package_test.sh CASE DIST VERSION XHELPER AUDIO_CHECK MUSIC_DIR
+# Each is unpacked into a fresh temporary place and run from elsewhere, its sound recorded and
+# compared with the build's own music (tests/e2e/sound_e2e.sh):
+#   linux_tar      the .tar.gz's start script, started from an empty folder
+#   deb            the .deb installed by dpkg into a temporary root, /usr/games/kabrino started
+#                  from an empty folder (it plays the music installed beside it), then removed
+#   win64_zip      the 64-bit exe from its .zip under Wine (in the Wine sound session), started
+#                  in its folder as Explorer starts it: the song beside it is played
+#   reproducible   scripts/package.sh again into another folder: the same bytes
+#   missing_builds scripts/package.sh without each build in turn: it names that build, exits 1
+#                  and writes nothing
+set -uo pipefail
+case_name="$1"
+dist="$2"
+version="$3"
+xhelper="$4"
+audio_check="$5"
+music="$6"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+repo="$(cd "$here/../.." && pwd)"
+sound_e2e="$here/../e2e/sound_e2e.sh"
+work="$(mktemp -d /tmp/kabrino_pkgtest.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    exit 1
+}
+
+package() {  # FILE NAME: the package, made by scripts/package.sh
+    [ -f "$dist/$1" ] || fail "no $dist/$1: make the packages with bash scripts/package.sh"
+    echo "$dist/$1"
+}
+
+# Lists of what an archive holds must match, name for name.
+expect_files() {  # WHAT EXPECTED-NAMES ACTUAL-NAMES
+    [ "$2" = "$3" ] || fail "$1 holds
+$3
+expected
+$2"
+}
+
+mkdir -p "$work/elsewhere"
+case "$case_name" in
+linux_tar)
+    tarball="$(package "kabrino-$version-linux-$(uname -m).tar.gz")" || exit 1
+    top="kabrino-$version-linux-$(uname -m)"
+    expect_files "$tarball" "$(printf '%s\n' "$top/" "$top/README.txt" "$top/kabrino" "$top/kabrino.sh" \
+        "$top/rubberduckie.mp3" "$top/tubdrain.mp3")" "$(tar tzf "$tarball" | sort)"
+    tar -C "$work" -xzf "$tarball" || fail "cannot unpack $tarball"
+    KABRINO_SOUND_RUN_DIR="$work/elsewhere" bash "$sound_e2e" "$work/$top/kabrino.sh" "$xhelper" \
+        "$audio_check" "$music" disk_both || fail "the unpacked demo did not play its song"
+    ;;
+deb)
+    deb="$(package "kabrino_${version}_amd64.deb")" || exit 1
+    expect_files "$deb" "$(printf '%s\n' ./usr/games/kabrino ./usr/share/applications/kabrino.desktop \
+        ./usr/share/doc/kabrino/README.txt ./usr/share/games/kabrino/rubberduckie.mp3 \
+        ./usr/share/games/kabrino/tubdrain.mp3)" \
+        "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
+    dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "no dependency on SDL 2: $(dpkg-deb -f "$deb" Depends)"
+    # Installed by dpkg into a root of its own (with its own package database, so its
+    # dependencies, which live on this machine, are not there: forced), run, removed.
+    mkdir -p "$work/root/var/lib/dpkg/info" "$work/root/var/lib/dpkg/updates"
+    touch "$work/root/var/lib/dpkg/status"
+    dpkg --root="$work/root" --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 ||
+        fail "dpkg -i failed: $(cat "$work/dpkg.log")"
+    grep -qx "Exec=/usr/games/kabrino" "$work/root/usr/share/applications/kabrino.desktop" ||
+        fail "the menu entry does not start /usr/games/kabrino"
+    KABRINO_SOUND_RUN_DIR="$work/elsewhere" bash "$sound_e2e" "$work/root/usr/games/kabrino" "$xhelper" \
+        "$audio_check" "$music" disk_both || fail "the installed demo did not play the installed song"
+    dpkg --root="$work/root" -r kabrino >"$work/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.log")"
+    left="$(find "$work/root/usr" -type f 2>/dev/null)"
+    [ -z "$left" ] || fail "left after removal: $left"
+    ;;
+win64_zip)
+    zip="$(package "kabrino-$version-win64.zip")" || exit 1
+    top="kabrino-$version-win64"
+    expect_files "$zip" "$(printf '%s\n' "$top/README.txt" "$top/kabrino.exe" "$top/rubberduckie.mp3" \
+        "$top/tubdrain.mp3")" "$(unzip -Z1 "$zip" | sort)"
+    unzip -q "$zip" -d "$work" || fail "cannot unpack $zip"
+    KABRINO_SOUND_RUN_DIR="$work/$top" bash "$sound_e2e" "$work/$top/kabrino.exe" "$xhelper" \
+        "$audio_check" "$music" song || fail "the unpacked exe did not play the song beside it"
+    ;;
+reproducible)
+    bash "$repo/scripts/package.sh" --out "$work/again" --builds "$(dirname "$dist")" >/dev/null ||
+        fail "scripts/package.sh failed"
+    for made in "$dist"/kabrino*"$version"*; do
+        cmp "$made" "$work/again/$(basename "$made")" || fail "$(basename "$made") differs when made again"
+        echo "same bytes: $(basename "$made")"
+    done
+    ;;
+missing_builds)
+    # A root with every build but one (links to the real ones), for each build in turn.
+    builds_root="$(dirname "$dist")"
+    for absent in build/kabrino build/music/rubberduckie.mp3 build-win64/kabrino.exe build-win32/kabrino.exe; do
+        fake="$work/fake-${absent//\//_}"
+        for file in build/kabrino build/music/rubberduckie.mp3 build/music/tubdrain.mp3 \
+            build-win64/kabrino.exe build-win32/kabrino.exe; do
+            [ "$file" = "$absent" ] && continue
+            mkdir -p "$fake/$(dirname "$file")"
+            ln -s "$builds_root/$file" "$fake/$file"
+        done
+        bash "$repo/scripts/package.sh" --out "$work/out" --builds "$fake" >"$work/stdout" 2>"$work/stderr"
+        code=$?
+        [ "$code" -eq 1 ] || fail "without $absent: exit code $code, expected 1"
+        grep -q "missing build: $fake/$absent" "$work/stderr" || fail "without $absent it says: $(cat "$work/stderr")"
+        [ -z "$(ls -A "$work/out" 2>/dev/null)" ] || fail "without $absent it wrote $(ls "$work/out")"
+        echo "names the missing $absent"
+    done
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+echo "PASS ($case_name)"
