@@ -67,12 +67,19 @@ void* procAddress(const char* name)
     return SDL_GL_GetProcAddress(name);
 }
 
+// The window's class, as the Win32 backend registers it.
+constexpr const char* kWindowClassName = "KABRINO";
+
 class SdlPlatform final : public Platform {
 public:
     ~SdlPlatform() override { close(); }
 
     bool open(std::string& error) override
     {
+        // The window class name, as X11 sees it when the window is made (a user's own choice
+        // is kept). Set here, while the program has one thread: the render thread's driver
+        // reads the environment, and changing it under a reader can crash it.
+        setenv("SDL_VIDEO_X11_WMCLASS", kWindowClassName, 0);
         // The start-up question's process loads while SDL starts.
         boxes_.startSpare();
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -151,10 +158,6 @@ public:
         destroyWindow();
         onEvent_ = request.onEvent;
         setGlContextAttributes(glContextKind_);
-        // The window class name, as X11 sees it when the window is made (a user's own choice
-        // is kept).
-        if (request.className != nullptr && request.className[0] != '\0')
-            setenv("SDL_VIDEO_X11_WMCLASS", request.className, 0);
         const bool fullScreen = request.fullScreen && haveFullScreenMode_;
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                              (fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);

@@ -322,6 +322,7 @@ window)
             fail "not borderless: $props"
     fi
     echo "$props" | grep -q '_NET_WM_STATE_ABOVE' || fail "not always on top: $props"
+    [ -n "$wine" ] || echo "$props" | grep -q '^WM_CLASS(STRING) = .*"KABRINO"' || fail "window class: $props"
     press "$window" Escape
     expect_exit "$exit_seconds" 0
     ;;
