@@ -90,20 +90,28 @@ const char* const phongTexturedFragmentBody = KABRINO_PHONG_FRAGMENT(" * texture
 
 namespace {
 
+// True when the shader's or program's status is set; otherwise its log is reported. Shaders
+// and programs answer through entry points of the same shape.
+bool succeeded(uint32_t object, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog)
+{
+    GLint value = 0;
+    getStatus(object, status, &value);
+    if (value != 0)
+        return true;
+    char log[4096] = "";
+    getLog(object, sizeof log, nullptr, log);
+    reportShaderLog(log);
+    return false;
+}
+
 bool compile(GLenum kind, bool es, const char* body, uint32_t program)
 {
     const uint32_t shader = gl3.CreateShader(kind);
     const char* texts[2] = {shaderVersionLine(es), body};
     gl3.ShaderSource(shader, 2, texts, nullptr);
     gl3.CompileShader(shader);
-    GLint status = 0;
-    gl3.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    if (status == 0) {
-        char log[4096] = "";
-        gl3.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        reportShaderLog(log);
+    if (!succeeded(shader, GL_COMPILE_STATUS, gl3.GetShaderiv, gl3.GetShaderInfoLog))
         return false;
-    }
     gl3.AttachShader(program, shader);
     return true;
 }
@@ -117,14 +125,8 @@ bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmen
         !compile(GL_FRAGMENT_SHADER, es, fragmentBody, program))
         return false;
     gl3.LinkProgram(program);
-    GLint status = 0;
-    gl3.GetProgramiv(program, GL_LINK_STATUS, &status);
-    if (status == 0) {
-        char log[4096] = "";
-        gl3.GetProgramInfoLog(program, sizeof log, nullptr, log);
-        reportShaderLog(log);
+    if (!succeeded(program, GL_LINK_STATUS, gl3.GetProgramiv, gl3.GetProgramInfoLog))
         return false;
-    }
     out.program = program;
     out.modelView = gl3.GetUniformLocation(program, "modelView");
     out.modelViewProjection = gl3.GetUniformLocation(program, "modelViewProjection");
