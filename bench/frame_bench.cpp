@@ -15,8 +15,9 @@
 
 namespace {
 
-// The show this program measures, in static storage.
+// The show this program measures, and the scratch its frames use, in static storage.
 ShowState show;
+FrameScratch scratch;
 
 // The path whose context is current; the context is remade when another path's case runs.
 bool openPath(RenderPath path)
@@ -75,10 +76,10 @@ void BM_DrawnFrame(benchmark::State& state)
     target.user = &path;
     for (auto _ : state) {
         // The scroll text's bath codes would otherwise pick the bath.
-        show.scroller.bathVariant = variant;
-        frameStep(show, target, 10);
+        show.bathVariant = variant;
+        frameStep(show, scratch, target, 10);
     }
-    show.scroller.bathVariant = 0;
+    show.bathVariant = 0;
 }
 BENCHMARK(BM_DrawnFrame)
     ->ArgNames({"shader", "bath"})

@@ -3,6 +3,7 @@
 // inside a closed rectangular shore like the bath's.
 #include <benchmark/benchmark.h>
 
+#include "app/frame_step.h"
 #include "app/show_start.h"
 
 #include "show/timeline.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-// The show this program measures, in static storage.
+// The show this program measures, and the scratch its frames use, in static storage.
 ShowState show;
+FrameScratch scratch;
 
 void closeRectangularShore()
 {
@@ -42,13 +44,13 @@ void spreadPhotons()
 {
     closeRectangularShore();
     show.timeline = TimelineState{};
-    randomSeed = 1;
+    show.random.seed = 1;
     for (Photon& p : show.water.photons)
-        spawnPhoton(p, show.timeline.tapsRunning != 0);
+        spawnPhoton(p, show.random, show.timeline.tapsRunning != 0);
     // Let the population spread over the bath before measuring.
     for (int i = 0; i < 300; ++i) {
-        stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
-        depositPhotons(show.water);
+        stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
+        depositPhotons(show.water, scratch.water);
         dampHeightField(show.water);
     }
 }
@@ -60,8 +62,8 @@ void photonFrame(benchmark::State& state)
     spreadPhotons();
     const auto dtMs = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
-        stepPhotons(show.water, dtMs, show.timeline.tapsRunning != 0);
-        depositPhotons(show.water);
+        stepPhotons(show.water, show.random, dtMs, show.timeline.tapsRunning != 0);
+        depositPhotons(show.water, scratch.water);
         dampHeightField(show.water);
         benchmark::DoNotOptimize(show.water.HeightField[gridIndex(30, 42)]);
     }
@@ -73,14 +75,14 @@ void photonStep(benchmark::State& state)
 {
     spreadPhotons();
     for (auto _ : state)
-        stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
+        stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
 }
 
 void photonDeposit(benchmark::State& state)
 {
     spreadPhotons();
     for (auto _ : state) {
-        depositPhotons(show.water);
+        depositPhotons(show.water, scratch.water);
         benchmark::DoNotOptimize(show.water.HeightField[gridIndex(30, 42)]);
     }
 }

@@ -2,6 +2,7 @@
 // water levels of the show.
 #include <benchmark/benchmark.h>
 
+#include "app/frame_step.h"
 #include "app/show_start.h"
 
 #include "data/asset_data.h"
@@ -12,8 +13,9 @@
 
 namespace {
 
-// The show this program measures, in static storage.
+// The show this program measures, and the scratch its frames use, in static storage.
 ShowState show;
+FrameScratch scratch;
 
 void rebuildBath(benchmark::State& state)
 {
@@ -21,7 +23,7 @@ void rebuildBath(benchmark::State& state)
     const Mesh& bath = show.scene.bathMesh[state.range(0)];
     const float level = static_cast<float>(state.range(1)) / 1000.0f;
     for (auto _ : state) {
-        rebuildCollisionMap(show.water, bath, level);
+        rebuildCollisionMap(show.water, scratch.water, bath, level);
         benchmark::ClobberMemory();
     }
 }

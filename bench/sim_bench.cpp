@@ -9,7 +9,6 @@
 #include "app/show_start.h"
 
 #include "app/frame_step.h"
-#include "app/run_state.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
@@ -21,8 +20,9 @@
 
 namespace {
 
-// The show this program measures, in static storage.
+// The show this program measures, and the scratch its frames use, in static storage.
 ShowState show;
+FrameScratch scratch;
 
 // The scene two seconds into the show (filling, waves spread, text moving), built once.
 void settleScene()
@@ -34,7 +34,7 @@ void settleScene()
     startShow(show, 1);
     const FrameTarget headless{};
     for (int frame = 0; frame < 200; ++frame)
-        frameStep(show, headless, 10);
+        frameStep(show, scratch, headless, 10);
 }
 
 void BM_TimelineAndShoreline(benchmark::State& state)
@@ -48,7 +48,7 @@ void BM_TimelineAndShoreline(benchmark::State& state)
         show.timeline.showTime = time;
         const float before = show.timeline.waterLevel;
         advanceShow(show.timeline, 10);
-        rebuildCollisionMap(show.water, show.scene.bathMesh[show.scroller.bathVariant], before);
+        rebuildCollisionMap(show.water, scratch.water, show.scene.bathMesh[show.bathVariant], before);
         benchmark::DoNotOptimize(show.water.CollisionMap);
     }
     show.timeline.waterLevel = level;
@@ -61,8 +61,8 @@ void BM_Photons(benchmark::State& state)
 {
     settleScene();
     for (auto _ : state) {
-        stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
-        depositPhotons(show.water);
+        stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
+        depositPhotons(show.water, scratch.water);
         dampHeightField(show.water);
         benchmark::DoNotOptimize(show.water.HeightField);
     }
@@ -74,13 +74,12 @@ void BM_Scroller(benchmark::State& state)
 {
     settleScene();
     const ScrollerState start = show.scroller;
-    static float heightBackup[kGridCells];
     for (auto _ : state) {
         // The same stretch of text every time, as the frame step brackets it.
         show.scroller = start;
-        copyWords(heightBackup, show.water.HeightField, sizeof show.water.HeightField);
+        copyWords(scratch.heightBackup, show.water.HeightField, sizeof show.water.HeightField);
         benchmark::DoNotOptimize(updateScroller(show.scroller, show.water.HeightField, 10));
-        copyWords(show.water.HeightField, heightBackup, sizeof show.water.HeightField);
+        copyWords(show.water.HeightField, scratch.heightBackup, sizeof show.water.HeightField);
         benchmark::DoNotOptimize(show.water.HeightField);
     }
     show.scroller = start;
@@ -105,22 +104,19 @@ void BM_FrameStep(benchmark::State& state)
     settleScene();
     static ShowState start;
     start = show;
-    const uint32_t seed = randomSeed;
     const FrameTarget headless{};
     int frames = 0;
     for (auto _ : state) {
-        frameStep(show, headless, 10);
+        frameStep(show, scratch, headless, 10);
         // A long run starts the same stretch of the show again rather than reach its end.
         if (++frames == 6000) {
             state.PauseTiming();
             show = start;
-            randomSeed = seed;
             frames = 0;
             state.ResumeTiming();
         }
     }
     show = start;
-    randomSeed = seed;
 }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 

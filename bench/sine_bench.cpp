@@ -14,11 +14,11 @@ namespace {
 
 std::vector<double> depositArguments()
 {
-    randomSeed = 1;
+    RandomState random;
     std::vector<double> radians;
     for (int i = 0; i < 4096; ++i) {
-        const float start = static_cast<float>(randomFloat(0.0f, 5.0f));
-        const float phase = start + 50.0f * static_cast<float>(randomInt(0, 160));
+        const float start = static_cast<float>(randomFloat(random, 0.0f, 5.0f));
+        const float phase = start + 50.0f * static_cast<float>(randomInt(random, 0, 160));
         radians.push_back(static_cast<double>(phase) * static_cast<double>(0.0055555557f) * 3.14159);
     }
     return radians;

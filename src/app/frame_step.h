@@ -6,9 +6,18 @@
 
 #include "render/frame_size.h"
 #include "scene/show_state.h"
+#include "water/water_scratch.h"
 
 // The demo's paced frame time.
 constexpr int32_t kFrameMs = 10;
+
+// What a frame works in and drops again; the one who runs the frames owns it (it is large:
+// keep it off a thread's stack).
+struct FrameScratch {
+    WaterScratch water;
+    // The unstamped heights while the scroll text is pressed into the field and drawn.
+    alignas(64) float heightBackup[kGridCells];
+};
 
 // Where a frame goes: the window, the capture tool or a test. Drawing only reads the state.
 struct FrameTarget {
@@ -21,7 +30,11 @@ struct FrameTarget {
 // camera's aim, the ducks' rocking and the streams, in the order the drawing uses them.
 void advanceScene(ShowState& show);
 
+// What a scroller step's events do to the show: a bath code switches the bath (even in the
+// frame the end code fires in), the end code ends the show.
+void applyScrollEvents(ShowState& show, const ScrollEvents& events);
+
 // Runs one frame of dtMs milliseconds (nothing until the scene is ready). Returns true when
 // the scroll text's end code fired in it: that frame advances no further than the scroller
 // and draws nothing.
-bool frameStep(ShowState& show, const FrameTarget& target, int32_t dtMs);
+bool frameStep(ShowState& show, FrameScratch& scratch, const FrameTarget& target, int32_t dtMs);

@@ -2,6 +2,7 @@
 // closing the window or the scroll text's end.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/frame_step.h"
 #include "app/shell.h"
@@ -12,17 +13,21 @@
 
 namespace {
 
-// The demo's one show, for the whole run.
-ShowState demoShow;
+// The demo's one show for the whole run, and what its frames work in.
+struct DemoShow {
+    ShowState show;
+    FrameScratch scratch;
+};
 
-void startDemoShow(uint32_t seed)
+void startDemoShow(void* user, uint32_t seed)
 {
-    startShow(demoShow, seed);
+    startShow(static_cast<DemoShow*>(user)->show, seed);
 }
 
-bool stepDemoShow(const FrameTarget& target, int32_t dtMs)
+bool stepDemoShow(void* user, const FrameTarget& target, int32_t dtMs)
 {
-    return frameStep(demoShow, target, dtMs);
+    auto* demo = static_cast<DemoShow*>(user);
+    return frameStep(demo->show, demo->scratch, target, dtMs);
 }
 
 // The classic drawing, unless KABRINO_RENDERER names the other one (for trying the shader
@@ -44,7 +49,10 @@ int main()
     tuneProcessForRendering();
     const std::unique_ptr<Platform> platform = createPlatform();
     const RenderPathFunctions& drawing = renderPathFunctions(chosenRenderPath());
+    // Made before the first window: a show too large for a stack, and never made again.
+    const std::unique_ptr<DemoShow> demo = std::make_unique<DemoShow>();
     ShellWork work;
+    work.user = demo.get();
     work.startShow = startDemoShow;
     work.glContext = drawing.context;
     work.initGraphics = drawing.init;

@@ -7,7 +7,6 @@
 
 #include "app/frame_clock.h"
 #include "app/frame_step.h"
-#include "app/run_state.h"
 #include "app/show_start.h"
 #include "app/show_texts.h"
 #include "platform/web/page.h"
@@ -18,8 +17,10 @@
 
 namespace {
 
-// The page's one show, and where its run stands.
+// The page's one show, and where its run stands. The page's script and the browser's main
+// loop call in without a context of their own, so the run lives here, for the whole page.
 ShowState pageShow;
+FrameScratch pageScratch;
 uint32_t lastFrame = 0;
 bool graphicsReady = false;
 bool running = false;
@@ -34,7 +35,6 @@ void endShow()
     if (!running)
         return;
     running = false;
-    quitRequested.store(true);
     emscripten_cancel_main_loop();
     closePageAudio();
     setMediaCommandHandler(nullptr);
@@ -54,14 +54,12 @@ void runFrame()
     FrameTarget target;
     target.draw = drawFrame;
     // The browser shows the canvas once the callback returns.
-    if (frameStep(pageShow, target, elapsed))
+    if (frameStep(pageShow, pageScratch, target, elapsed))
         endShow();
 }
 
 void beginShow()
 {
-    quitRequested.store(false);
-    sceneReady.store(false);
     setMediaCommandHandler(pageMediaCommand);
     startShow(pageShow, pageTickCount());
     lastFrame = pageTickCount();

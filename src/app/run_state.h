@@ -1,13 +1,14 @@
-// The flags that the main thread and the render thread share.
+// The flags that the main thread and the render thread share while the demo runs. The shell
+// owns one for the whole run and hands it to both threads.
 #pragma once
 
 #include <atomic>
 
-// Set by the scene set-up as its last act; the render thread and frameStep wait for it.
-extern std::atomic<bool> sceneReady;
-
-// Set by the window procedure when the program is to end; read after each frame.
-extern std::atomic<bool> quitRequested;
-
-// Projection aspect ratio, fixed at start-up before the render thread exists.
-extern float aspectRatio;
+struct RunFlags {
+    // Raised once the show is started; the render thread waits for it.
+    std::atomic<bool> sceneReady{false};
+    // Set when the program is to end; read after each frame.
+    std::atomic<bool> quitRequested{false};
+    // Projection aspect ratio, fixed by the display set-up before the scene is ready.
+    float aspectRatio = 1.3333334f;
+};

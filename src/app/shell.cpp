@@ -15,7 +15,12 @@ namespace {
 constexpr const char* kNoFullScreenNote = "full screen is not available here; the demo runs in a window";
 
 
-WindowRequest windowRequest(int width, int height, bool fullScreen)
+void handleWindowEvent(Platform& platform, const PlatformEvent& event, void* flags)
+{
+    handleEvent(platform, *static_cast<RunFlags*>(flags), event);
+}
+
+WindowRequest windowRequest(RunFlags& flags, int width, int height, bool fullScreen)
 {
     WindowRequest request;
     request.className = kWindowClass;
@@ -25,13 +30,14 @@ WindowRequest windowRequest(int width, int height, bool fullScreen)
     request.width = width;
     request.height = height;
     request.fullScreen = fullScreen;
-    request.onEvent = handleEvent;
+    request.onEvent = handleWindowEvent;
+    request.eventUser = &flags;
     return request;
 }
 
 // One full-screen attempt at 32 bits and 60 Hz; a window that cannot be made in the new
 // mode counts as a failed change.
-bool tryFullScreen(Platform& platform, uint32_t width, uint32_t height)
+bool tryFullScreen(Platform& platform, RunFlags& flags, uint32_t width, uint32_t height)
 {
     DisplayModeRequest mode;
     mode.width = width;
@@ -41,7 +47,7 @@ bool tryFullScreen(Platform& platform, uint32_t width, uint32_t height)
     if (!platform.changeDisplayMode(mode))
         return false;
     std::string error;
-    if (platform.createWindow(windowRequest(static_cast<int>(width), static_cast<int>(height), true),
+    if (platform.createWindow(windowRequest(flags, static_cast<int>(width), static_cast<int>(height), true),
                               error))
         return true;
     std::fprintf(stderr, "kabrino: no full-screen window at %ux%u: %s\n", width, height,
@@ -65,9 +71,9 @@ float widestModeAspect(Platform& platform)
     return static_cast<float>(static_cast<double>(bestWidth) / static_cast<double>(bestHeight));
 }
 
-void quit(Platform& platform)
+void quit(Platform& platform, RunFlags& flags)
 {
-    quitRequested.store(true);
+    flags.quitRequested.store(true);
     platform.postQuitMessage(0);
 }
 
@@ -75,13 +81,14 @@ void quit(Platform& platform)
 struct FrameOutput {
     Platform* platform;
     void (*draw)(const ShowState& show, float aspect);
+    float aspect;
 };
 
 void drawFrame(const ShowState& show, void* user)
 {
     const auto* output = static_cast<const FrameOutput*>(user);
     if (output->draw != nullptr)
-        output->draw(show, aspectRatio);
+        output->draw(show, output->aspect);
 }
 
 void presentFrame(void* user)
@@ -89,14 +96,18 @@ void presentFrame(void* user)
     static_cast<const FrameOutput*>(user)->platform->swapBuffers();
 }
 
-// The platform that shows a failed shader compile's log while the program runs.
-Platform* reportPlatform = nullptr;
+// Where a failed shader compile's log is shown while the program runs.
+struct ShaderReportTarget {
+    Platform* platform = nullptr;
+    RunFlags* flags = nullptr;
+};
+ShaderReportTarget reportTarget;
 
 // Waits until the scene is ready (its window shown) or the program ends; true when ready.
-bool waitForScene()
+bool waitForScene(const RunFlags& flags)
 {
-    while (!sceneReady.load()) {
-        if (quitRequested.load())
+    while (!flags.sceneReady.load()) {
+        if (flags.quitRequested.load())
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -107,10 +118,10 @@ void showShaderReport(const char* log)
 {
     // A compile during the start-up question is reported once the demo's window is up; once
     // the program ends, nobody is left to read it (the log went to standard error already).
-    if (!waitForScene())
+    const ShaderReportTarget target = reportTarget;
+    if (target.platform == nullptr || !waitForScene(*target.flags))
         return;
-    if (reportPlatform != nullptr)
-        reportPlatform->messageBox(log, kShaderReportCaption, BoxButtons::ok);
+    target.platform->messageBox(log, kShaderReportCaption, BoxButtons::ok);
 }
 
 int failRender(Platform& platform, const std::string& reason)
@@ -124,42 +135,42 @@ int failRender(Platform& platform, const std::string& reason)
 
 }  // namespace
 
-bool setUpDisplay(Platform& platform, std::string& error)
+bool setUpDisplay(Platform& platform, RunFlags& flags, std::string& error)
 {
     bool windowMade = false;
     if (platform.messageBox(kQuestionText, kQuestionCaption, BoxButtons::yesNo) == BoxAnswer::yes) {
-        windowMade = tryFullScreen(platform, kFrameWidth, kFrameHeight) || tryFullScreen(platform, 640, 480);
+        windowMade = tryFullScreen(platform, flags, kFrameWidth, kFrameHeight) || tryFullScreen(platform, flags, 640, 480);
         if (windowMade) {
             platform.showCursor(false);
-            aspectRatio = widestModeAspect(platform);
+            flags.aspectRatio = widestModeAspect(platform);
         } else {
             std::fprintf(stderr, "kabrino: %s\n", kNoFullScreenNote);
         }
     }
     // No full screen wanted, or no full-screen mode to be had: a window at the top left.
     if (!windowMade) {
-        if (!platform.createWindow(windowRequest(kFrameWidth, kFrameHeight, false), error))
+        if (!platform.createWindow(windowRequest(flags, kFrameWidth, kFrameHeight, false), error))
             return false;
-        aspectRatio = kFrameAspect;
+        flags.aspectRatio = kFrameAspect;
     }
     platform.showWindow();
     platform.showCursor(false);
     return true;
 }
 
-void handleEvent(Platform& platform, const PlatformEvent& event)
+void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event)
 {
     switch (event.kind) {
     case EventKind::windowClosed:
-        quit(platform);
+        quit(platform, flags);
         break;
     case EventKind::keyDown:
         if (event.key == InputKey::escape || event.key == InputKey::f2)
-            quit(platform);
+            quit(platform, flags);
         break;
     case EventKind::buttonDown:
         if (event.button == MouseButton::left)
-            quit(platform);
+            quit(platform, flags);
         break;
     case EventKind::paint:
         // Every frame redraws the whole window; nothing to paint here.
@@ -180,7 +191,7 @@ int32_t waitForFrame(Platform& platform, uint32_t& last)
     return elapsed;
 }
 
-int renderThread(Platform& platform, const ShellWork& work)
+int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
 {
     // Where the platform can, while the question is open: the graphics set up and one frame
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
@@ -193,7 +204,7 @@ int renderThread(Platform& platform, const ShellWork& work)
         if (graphicsReady && work.warmUp != nullptr)
             work.warmUp();
     }
-    if (!waitForScene()) {
+    if (!waitForScene(flags)) {
         platform.destroyGlContext();
         return 0;
     }
@@ -207,23 +218,23 @@ int renderThread(Platform& platform, const ShellWork& work)
     if (!graphicsReady)
         return failRender(platform, graphicsError);
 
-    FrameOutput output = {&platform, work.draw};
+    FrameOutput output = {&platform, work.draw, flags.aspectRatio};
     FrameTarget target;
     target.draw = drawFrame;
     target.present = presentFrame;
     target.user = &output;
 
     uint32_t last = platform.tickCount();
-    if (!quitRequested.load()) {
+    if (!flags.quitRequested.load()) {
         do {
             const int32_t elapsed = waitForFrame(platform, last);
             platform.makeCurrent();
             // The scroll text's end code: no further frame, and the program winds down.
-            if (work.frameStep(target, elapsed)) {
+            if (work.frameStep(work.user, target, elapsed)) {
                 platform.postQuitMessage(0);
                 break;
             }
-        } while (!quitRequested.load());
+        } while (!flags.quitRequested.load());
     }
     platform.destroyGlContext();
     return 0;
@@ -244,18 +255,19 @@ int startUp(Platform& platform, const ShellWork& work)
     }
     // The render thread starts now: it may set up OpenGL while the question is open, and
     // otherwise waits for the scene.
-    reportPlatform = &platform;
+    RunFlags flags;
+    reportTarget = {&platform, &flags};
     shaderErrorReporter = showShaderReport;
     std::atomic<int> renderResult{0};
-    std::thread render([&platform, &work, &renderResult] {
-        renderResult.store(renderThread(platform, work));
+    std::thread render([&platform, &work, &flags, &renderResult] {
+        renderResult.store(renderThread(platform, work, flags));
     });
 
-    if (!setUpDisplay(platform, error)) {
-        quitRequested.store(true);
+    if (!setUpDisplay(platform, flags, error)) {
+        flags.quitRequested.store(true);
         render.join();
         shaderErrorReporter = nullptr;
-        reportPlatform = nullptr;
+        reportTarget = {};
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         platform.messageBox(error.c_str(), kFailureCaption, BoxButtons::ok);
         platform.restoreDisplayMode();
@@ -266,18 +278,19 @@ int startUp(Platform& platform, const ShellWork& work)
     // Seeded from the clock; the show asks for its music through the platform's player.
     const uint32_t seed = platform.tickCount();
     setMediaCommandHandler(platform.mediaCommandHandler());
-    work.startShow(seed);
+    work.startShow(work.user, seed);
+    flags.sceneReady.store(true);
 
     platform.runEventLoop();
 
     // The frame in flight is finished before anything it uses is torn down; a report the
     // render thread still waits in is closed rather than waited for.
-    quitRequested.store(true);
+    flags.quitRequested.store(true);
     platform.closeMessageBoxes();
     render.join();
 
     shaderErrorReporter = nullptr;
-    reportPlatform = nullptr;
+    reportTarget = {};
     setMediaCommandHandler(nullptr);
     platform.restoreDisplayMode();
     platform.showCursor(true);

@@ -6,17 +6,19 @@
 #include <string>
 
 #include "app/frame_step.h"
+#include "app/run_state.h"
 #include "render/gl_loader.h"
 #include "platform/platform.h"
 
-// The work the shell drives, on the show the demo owns. The demo wires in startShow, its
-// drawing path and frameStep; tests put recorders in their place.
+// The work the shell drives, on the show the demo owns (`user`). The demo wires in startShow,
+// its drawing path and frameStep; tests put recorders in their place.
 struct ShellWork {
-    void (*startShow)(uint32_t seed) = nullptr;  // after the media handler is installed
+    void* user = nullptr;  // handed to startShow and frameStep
+    void (*startShow)(void* user, uint32_t seed) = nullptr;  // after the media handler is installed
     GlContextKind glContext = GlContextKind::compatibility;  // what the drawing needs
     bool (*initGraphics)(GlProcLoader loader, std::string& error) = nullptr;
     void (*draw)(const ShowState& show, float aspect) = nullptr;  // one frame; may be null
-    bool (*frameStep)(const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
+    bool (*frameStep)(void* user, const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
     // One frame drawn unseen on a context set up before the show exists, leaving the GL
     // state as it was; may be null.
     void (*warmUp)() = nullptr;
@@ -30,13 +32,14 @@ constexpr const char* kWindowTitle = "kabrino!";
 // boxes meanwhile; a quit closes any such box still open instead of waiting for it.
 int startUp(Platform& platform, const ShellWork& work);
 
-// Steps 2 to 4 of start-up: the question, the display mode, the window, the hidden cursor
-// and aspectRatio. False, with a reason, when not even the plain window could be made.
-bool setUpDisplay(Platform& platform, std::string& error);
+// Steps 2 to 4 of start-up: the question, the display mode, the window (its events go to
+// handleEvent with `flags`), the hidden cursor and flags.aspectRatio. False, with a reason,
+// when not even the plain window could be made.
+bool setUpDisplay(Platform& platform, RunFlags& flags, std::string& error);
 
-// What the window's events mean: Esc, F2, a left click and the window's end quit; every
-// other key, button and paint does nothing.
-void handleEvent(Platform& platform, const PlatformEvent& event);
+// What the window's events mean: Esc, F2, a left click and the window's end quit (the flag,
+// then the event loop); every other key, button and paint does nothing.
+void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event);
 
 // Waits until at least 10 ms have passed since `last` (one sleep, no second check), moves
 // `last` to now and returns the elapsed milliseconds.
@@ -45,4 +48,4 @@ int32_t waitForFrame(Platform& platform, uint32_t& last);
 // The render thread: sets up OpenGL early where the platform can, waits for the scene (or a
 // quit), sets up OpenGL on the window, runs paced frames until a quit is requested or the
 // show ends. Returns 0, or 1 when OpenGL could not be set up.
-int renderThread(Platform& platform, const ShellWork& work);
+int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags);

@@ -48,7 +48,7 @@ struct DisplayModeInfo {
 class Platform;
 
 // Where the window's events go, on the thread that runs the event loop.
-using EventHandler = void (*)(Platform& platform, const PlatformEvent& event);
+using EventHandler = void (*)(Platform& platform, const PlatformEvent& event, void* user);
 
 struct WindowRequest {
     const char* className = "";
@@ -61,6 +61,7 @@ struct WindowRequest {
     // Every event of this window, whether the system sends it while the window is made or
     // the event loop takes it from the queue.
     EventHandler onEvent = nullptr;
+    void* eventUser = nullptr;  // handed to onEvent with every event
 };
 
 class Platform {

@@ -157,6 +157,7 @@ public:
         const std::lock_guard<std::mutex> lock(windowMutex_);
         destroyWindow();
         onEvent_ = request.onEvent;
+        eventUser_ = request.eventUser;
         setGlContextAttributes(glContextKind_);
         const bool fullScreen = request.fullScreen && haveFullScreenMode_;
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
@@ -281,7 +282,7 @@ public:
                 continue;
             PlatformEvent said;
             if (translate(event, said) && onEvent_ != nullptr)
-                onEvent_(*this, said);
+                onEvent_(*this, said, eventUser_);
         }
     }
 
@@ -328,6 +329,7 @@ private:
     std::mutex windowMutex_;               // window and context creation on two threads
     SDL_GLContext context_ = nullptr;
     EventHandler onEvent_ = nullptr;
+    void* eventUser_ = nullptr;
     GlContextKind glContextKind_ = GlContextKind::compatibility;
     SDL_DisplayMode fullScreenMode_{};
     bool haveFullScreenMode_ = false;

@@ -20,9 +20,9 @@ float wrapAngle(double sum)
 }
 
 // One tilt step: a random nudge in [0, jitter], then the fixed step.
-float tiltStep(float angle, float jitter, float step)
+float tiltStep(RandomState& random, float angle, float jitter, float step)
 {
-    return wrapAngle((randomFloat(0.0f, jitter) + double{angle}) + double{step});
+    return wrapAngle((randomFloat(random, 0.0f, jitter) + double{angle}) + double{step});
 }
 
 float floatHeight(float bob, float base)
@@ -32,17 +32,17 @@ float floatHeight(float bob, float base)
 
 }  // namespace
 
-void advanceMainDuck(DuckState& ducks, float level)
+void advanceMainDuck(DuckState& ducks, RandomState& random, float level)
 {
     DuckMotion& m = ducks.mainDuckMotion;
     ducks.mainDuckY = floatHeight(m.bob, level - 0.3f);
     m.bob = wrapAngle(double{m.bob} + double{0.08f});
-    m.tiltX = tiltStep(m.tiltX, 0.02f, 0.095f);
-    m.tiltZ = tiltStep(m.tiltZ, 0.02f, 0.125f);
-    m.tiltY = tiltStep(m.tiltY, 0.02f, 0.1325f);
+    m.tiltX = tiltStep(random, m.tiltX, 0.02f, 0.095f);
+    m.tiltZ = tiltStep(random, m.tiltZ, 0.02f, 0.125f);
+    m.tiltY = tiltStep(random, m.tiltY, 0.02f, 0.1325f);
 }
 
-void advanceExtraDucks(DuckState& ducks, float level)
+void advanceExtraDucks(DuckState& ducks, RandomState& random, float level)
 {
     const float base = level - 0.2f;
     for (int i = 0; i < 2; ++i) {
@@ -51,9 +51,9 @@ void advanceExtraDucks(DuckState& ducks, float level)
         // Duck 0 never bobs; duck 1 bobs at 0.1 a frame.
         const float bobStep = static_cast<float>(i) * 0.1f;
         m.bob = wrapAngle(double{bobStep} + double{m.bob});
-        m.tiltX = tiltStep(m.tiltX, 0.04f, 0.095f);
-        m.tiltZ = tiltStep(m.tiltZ, 0.04f, 0.125f);
-        m.tiltY = tiltStep(m.tiltY, 0.04f, 0.1325f);
+        m.tiltX = tiltStep(random, m.tiltX, 0.04f, 0.095f);
+        m.tiltZ = tiltStep(random, m.tiltZ, 0.04f, 0.125f);
+        m.tiltY = tiltStep(random, m.tiltY, 0.04f, 0.1325f);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "util/numeric.h"
+
 // Animation angles of one duck, in radians; each wraps at 6.242.
 struct DuckMotion {
     float bob;
@@ -22,10 +24,10 @@ struct DuckState {
 
 // Places the main duck on the water at `level`, then advances it (three random draws:
 // tilt x, z, y).
-void advanceMainDuck(DuckState& ducks, float level);
+void advanceMainDuck(DuckState& ducks, RandomState& random, float level);
 
 // The same for the two small ducks, duck 0 first (six random draws); duck 0 never bobs.
-void advanceExtraDucks(DuckState& ducks, float level);
+void advanceExtraDucks(DuckState& ducks, RandomState& random, float level);
 
 // Where the ducks float (x, z) and how large they are drawn.
 constexpr float kMainDuckPlace[2] = {-2.0f, 1.0f};

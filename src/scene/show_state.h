@@ -11,6 +11,7 @@
 #include "scene/streams.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
+#include "util/numeric.h"
 #include "water/grid.h"
 
 struct ShowState {
@@ -21,5 +22,8 @@ struct ShowState {
     CameraState camera;
     DuckState ducks;
     StreamState streams;
+    RandomState random;       // the one generator the photons, ducks and streams draw from
+    int32_t bathVariant = 0;  // bath shown, 0 or 1; switched by the scroll text's "b" code
+    bool sceneReady = false;  // raised by startShow as its last act; no frame runs before it
     bool showEnded = false;  // set by the frame step when the scroll text's end code fires
 };

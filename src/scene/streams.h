@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "util/numeric.h"
+
 constexpr int kStreamTriangles = 10;
 
 // The taps in world space: the tap frame's y = 0 is world height 5.6, the spout's stream
@@ -28,7 +30,7 @@ struct StreamState {
 };
 
 // One stream reaching the water at `level` (80 random draws).
-void buildStream(StreamTriangle (&triangles)[kStreamTriangles], float level);
+void buildStream(StreamTriangle (&triangles)[kStreamTriangles], RandomState& random, float level);
 
 // Both streams while the taps run, the tap at -z first; no random draw once they have stopped.
-void buildStreams(StreamState& streams, bool tapsRunning, float level);
+void buildStreams(StreamState& streams, RandomState& random, bool tapsRunning, float level);

@@ -21,7 +21,7 @@ int32_t columnOf(int32_t fixed) { return fixed >> 16; }
 
 // Acts on the code whose number sign is at the cursor and moves the cursor past it.
 // Returns false when the code ends the show.
-bool applyCode(ScrollerState& s)
+bool applyCode(ScrollerState& s, ScrollEvents& events)
 {
     const char letter = s.scrollCursor[1];
     const int32_t digit = letter != '\0' ? s.scrollCursor[2] - '0' : 0;
@@ -32,7 +32,7 @@ bool applyCode(ScrollerState& s)
     case 'b':
         // The bath variant indexes the meshes: only the two baths there are.
         if (digit == 0 || digit == 1)
-            s.bathVariant = digit;
+            events.bathVariant = digit;
         break;
     case 'x':
         return false;
@@ -48,7 +48,7 @@ bool applyCode(ScrollerState& s)
 
 // Drops every character that has left the window at the left, acting on the codes behind
 // them. Returns false when the end code was reached.
-bool dropCharacters(ScrollerState& s)
+bool dropCharacters(ScrollerState& s, ScrollEvents& events)
 {
     int32_t c = columnOf(s.scrollX);
     while (c < 0) {
@@ -61,7 +61,7 @@ bool dropCharacters(ScrollerState& s)
         if (*s.scrollCursor == '\0') {
             s.scrollCursor = s.scrollText;
         } else if (*s.scrollCursor == '#') {
-            if (!applyCode(s))
+            if (!applyCode(s, events))
                 return false;
         }
     }
@@ -136,7 +136,7 @@ ScrollEvents updateScroller(ScrollerState& scroller, float* heights, int32_t dtM
             continue;
         scroller.scrollPause = 0;  // what is left of the piece after the pause is not kept: the text moves by all of it
         scroller.scrollX -= piece * kStepPerMs;
-        events.ended = !dropCharacters(scroller);
+        events.ended = !dropCharacters(scroller, events);
     } while (left > 0 && !events.ended);
     return events;
 }

@@ -16,12 +16,12 @@ struct ScrollerState {
     const char* scrollCursor = scrollText;  // first character not yet scrolled off at the left
     int32_t scrollX = kScrollFirstColumn << 16;  // 16.16 fixed point column of that character's left edge
     int32_t scrollPause = 0;                     // remaining pause in milliseconds
-    int32_t bathVariant = 0;                     // bath shown, 0 or 1; written only by the "b" code
 };
 
 // What a scroller step brought about, for the frame step to act on.
 struct ScrollEvents {
     bool ended = false;  // the end code reached the window's left edge
+    int32_t bathVariant = -1;  // the bath the last "b" code acted on asks for, 0 or 1; -1 for none
 };
 
 // The next displayable character at `position`, which moves past it and past a control code

@@ -6,7 +6,6 @@
 
 #include "util/sine.h"
 
-uint32_t randomSeed = 1;
 
 void copyWords(void* destination, const void* source, uint32_t byteCount)
 {
@@ -34,15 +33,15 @@ const char* findChar(const char* text, int ch)
     return nullptr;
 }
 
-int32_t nextRandom()
+int32_t nextRandom(RandomState& random)
 {
-    randomSeed = randomSeed * 1103515245u + 12345u;
-    return static_cast<int32_t>((randomSeed >> 16) & 0x7FFFu);
+    random.seed = random.seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((random.seed >> 16) & 0x7FFFu);
 }
 
-int32_t randomInt(int32_t a, int32_t b)
+int32_t randomInt(RandomState& random, int32_t a, int32_t b)
 {
-    const int32_t r = nextRandom();
+    const int32_t r = nextRandom(random);
     // An empty span would divide by zero; such a call gets the lower bound.
     if (b < a)
         return a;
@@ -50,9 +49,9 @@ int32_t randomInt(int32_t a, int32_t b)
     return static_cast<int32_t>(a + r % span);
 }
 
-double randomFloat(float a, float b)
+double randomFloat(RandomState& random, float a, float b)
 {
-    const double r = nextRandom();
+    const double r = nextRandom(random);
     const double d = static_cast<double>(b) - static_cast<double>(a);
     const double p = r * d;
     const double q = p * static_cast<double>(3.0518509e-05f);

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <climits>
 
-// State of the linear congruential generator; 1 until start-up seeds it.
-extern uint32_t randomSeed;
+// The linear congruential generator's state; 1 until start-up seeds it. It is part of the
+// show's state, so a copied show draws the same numbers as the original.
+struct RandomState {
+    uint32_t seed = 1;
+};
 
 // Copies byteCount / 4 whole 32-bit words, lowest address first; a 1..3 byte tail is left alone.
 void copyWords(void* destination, const void* source, uint32_t byteCount);
@@ -47,13 +50,13 @@ inline int32_t truncToInt(float x)
 const char* findChar(const char* text, int ch);
 
 // Next value 0..32767 of the generator.
-int32_t nextRandom();
+int32_t nextRandom(RandomState& random);
 
 // a + (r mod (b - a + 1)). For b < a (an empty span) it returns a and still takes one step.
-int32_t randomInt(int32_t a, int32_t b);
+int32_t randomInt(RandomState& random, int32_t a, int32_t b);
 
 // a + r * (b - a) * (32769 / 2^30), formed in double: a for r = 0, a hair under b for r = 32767.
-double randomFloat(float a, float b);
+double randomFloat(RandomState& random, float a, float b);
 
 // Sine and cosine of an angle in degrees, with 3.14159 standing in for pi.
 double sinDeg(float degrees);

@@ -7,19 +7,19 @@
 #include "util/sine.h"
 #include "water/grid.h"
 
-void spawnPhoton(Photon& p, bool tapsRunning)
+void spawnPhoton(Photon& p, RandomState& random, bool tapsRunning)
 {
     if (tapsRunning) {
-        const int32_t tap = randomInt(0, 1);
-        p.x = static_cast<float>(randomFloat(0.0f, 10.0f) + 25.0f);
+        const int32_t tap = randomInt(random, 0, 1);
+        p.x = static_cast<float>(randomFloat(random, 0.0f, 10.0f) + 25.0f);
         if (tap == 0)
-            p.y = static_cast<float>(randomFloat(-5.0f, 5.0f) + 42.0f);
+            p.y = static_cast<float>(randomFloat(random, -5.0f, 5.0f) + 42.0f);
         else
-            p.y = static_cast<float>((randomFloat(-5.0f, 5.0f) + 128.0f) - 42.0f);
+            p.y = static_cast<float>((randomFloat(random, -5.0f, 5.0f) + 128.0f) - 42.0f);
     }
     p.amplitude = 1.0f;
-    p.phase = static_cast<float>(randomFloat(0.0f, 5.0f));
-    const float angle = static_cast<float>(randomFloat(0.0f, 360.0f));
+    p.phase = static_cast<float>(randomFloat(random, 0.0f, 5.0f));
+    const float angle = static_cast<float>(randomFloat(random, 0.0f, 360.0f));
     p.dirX = static_cast<float>(sinDeg(angle));
     p.dirY = static_cast<float>(cosDeg(angle));
 }
@@ -127,23 +127,23 @@ void movePhoton(const WaterState& water, Photon& p, float speed)
 
 } // namespace
 
-void stepPhotons(WaterState& water, int32_t dtMs, bool tapsRunning)
+void stepPhotons(WaterState& water, RandomState& random, int32_t dtMs, bool tapsRunning)
 {
     const float speed = static_cast<float>(dtMs) * 0.1f;
     for (Photon& p : water.photons) {
         movePhoton(water, p, speed);
         p.amplitude = p.amplitude * 0.99f;
         if (p.amplitude <= 0.2f)
-            spawnPhoton(p, tapsRunning);
+            spawnPhoton(p, random, tapsRunning);
     }
 }
 
-void depositPhotons(WaterState& water)
+void depositPhotons(WaterState& water, WaterScratch& scratch)
 {
     // Every photon's sine first, several at a time; then the additions in photon order, as
     // the order of the float sums into a shared cell decides the heights' bits.
-    static double radians[kPhotonCount];
-    static double sines[kPhotonCount];
+    double* radians = scratch.photonRadians;
+    double* sines = scratch.photonSines;
     for (int i = 0; i < kPhotonCount; ++i)
         radians[i] = degreesToRadians(water.photons[i].phase);
     nearestSinBatch(radians, sines, kPhotonCount);

@@ -11,17 +11,6 @@
 
 namespace {
 
-// A run of cells of one row that the fill has just marked; the rows above and below it are
-// still to be looked at.
-struct FillSpan {
-    uint16_t row;
-    uint16_t first;
-    uint16_t last;
-};
-
-// Every span holds at least one cell that no other span holds, so the grid bounds their number.
-FillSpan fillSpans[kGridCells];
-
 // Eight neighbouring cells of a row at once; map bytes are only ever 0 or 1.
 constexpr uint64_t kEightSolid = 0x0101010101010101u;
 
@@ -103,11 +92,11 @@ void resetCollisionBorder(WaterState& water)
     setCell(water, lastColumn, lastRow, -d, -d);
 }
 
-void rebuildCollisionMap(WaterState& water, const Mesh& bath, float level)
+void rebuildCollisionMap(WaterState& water, WaterScratch& scratch, const Mesh& bath, float level)
 {
     resetCollisionBorder(water);
     traceShoreline(water, bath, level);
-    floodFillSolid(water, 1, 1);
+    floodFillSolid(water, scratch, 1, 1);
 }
 
 void traceShoreline(WaterState& water, const Mesh& mesh, float level)
@@ -253,7 +242,7 @@ void stampWall(WaterState& water, int column, int row, float nx, float nz)
             setCell(water, c, r, nx, nz);
 }
 
-void floodFillSolid(WaterState& water, int column, int row)
+void floodFillSolid(WaterState& water, WaterScratch& scratch, int column, int row)
 {
     // A scan-line fill. Entered at some cell, a row is filled from there to its next solid
     // cell: further right by right moves, never left. Each marked run then seeds the rows above
@@ -263,6 +252,7 @@ void floodFillSolid(WaterState& water, int column, int row)
     if (water.CollisionMap[gridIndex(column, row)] != 0)
         return;
 
+    FillSpan* fillSpans = scratch.fillSpans;
     int pending = 0;
     const int last = markRightwards(&water.CollisionMap[gridIndex(0, row)], column);
     fillSpans[pending++] = {static_cast<uint16_t>(row), static_cast<uint16_t>(column),

@@ -9,6 +9,7 @@
 
 #include "data/mesh.h"
 #include "water/grid.h"
+#include "water/water_scratch.h"
 #include "water/vector3.h"
 
 // Horizontal unit wall normal: x along the columns, z along the rows.
@@ -24,7 +25,7 @@ struct ShoreSegment {
 };
 
 // Map of the bath mesh at `level`: clear, rim, shoreline, fill from cell (1, 1).
-void rebuildCollisionMap(WaterState& water, const Mesh& bath, float level);
+void rebuildCollisionMap(WaterState& water, WaterScratch& scratch, const Mesh& bath, float level);
 
 // Clears the map and makes the rim solid with its inward normals (diagonal at the corners).
 void resetCollisionBorder(WaterState& water);
@@ -64,4 +65,4 @@ void stampWall(WaterState& water, int column, int row, float nx, float nz);
 
 // Marks solid the start cell, if it is water, and every water cell reachable from it by
 // moves right, down or up (never left).
-void floodFillSolid(WaterState& water, int column, int row);
+void floodFillSolid(WaterState& water, WaterScratch& scratch, int column, int row);

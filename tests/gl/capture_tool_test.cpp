@@ -45,7 +45,7 @@ std::string slurp(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class CaptureTool : public ::testing::Test {
+class CaptureTool : public ShowTest {
 protected:
     void SetUp() override
     {
@@ -121,7 +121,7 @@ TEST_F(CaptureTool, FrameZeroHoldsTheFreshSceneBuiltFromTheSeed)
     EXPECT_EQ(s.u32(12), 0u);          // show.timeline.showTime
     EXPECT_EQ(s.f32(16), 4.0f);        // show.timeline.waterLevel before the first frame
     EXPECT_EQ(s.u32(20), 1u);          // the taps pour
-    EXPECT_EQ(s.u32(24), 0u);          // show.scroller.bathVariant
+    EXPECT_EQ(s.u32(24), 0u);          // show.bathVariant
     EXPECT_EQ(s.u32(32), 655360u);     // show.scroller.scrollX: column 10
     EXPECT_EQ(s.u32(36), 0u);          // no pause
     EXPECT_EQ(s.u32(40), 0u);          // cursor on the first character
@@ -135,14 +135,12 @@ TEST_F(CaptureTool, FrameZeroHoldsTheFreshSceneBuiltFromTheSeed)
               Snapshot::kPhotons) << "height field, collision map and wall normals start empty";
 
     // The show.water.photons are the ten thousand spawns drawn from seed 7, all at the taps.
-    randomSeed = 7;
+    show.random.seed = 7;
     show.timeline.tapsRunning = 1;
     for (Photon& p : show.water.photons)
-        spawnPhoton(p, show.timeline.tapsRunning != 0);
-    EXPECT_EQ(s.u32(28), randomSeed);
+        spawnPhoton(p, show.random, show.timeline.tapsRunning != 0);
+    EXPECT_EQ(s.u32(28), show.random.seed);
     EXPECT_EQ(std::memcmp(s.bytes.data() + Snapshot::kPhotons, show.water.photons, sizeof show.water.photons), 0);
-    for (Photon& photon : show.water.photons) photon = Photon{};
-    randomSeed = 1;
 }
 
 TEST_F(CaptureTool, AFewFramesMoveTheClockTheLevelAndTheWater)

@@ -15,13 +15,13 @@ namespace {
 
 using namespace probe;
 
-class DuckTest : public ::testing::Test {
+class DuckTest : public ShowTest {
 protected:
     void SetUp() override
     {
         REQUIRE_GL();
         startTestShow();
-        randomSeed = 1;
+        show.random.seed = 1;
         show.ducks = DuckState{};
         show.timeline = TimelineState{};
         glDisable(GL_LIGHTING);
@@ -34,26 +34,20 @@ protected:
         loadMatrices(projection, view);
         viewProjection_ = projection * view;
     }
-    void TearDown() override
-    {
-        show.timeline = TimelineState{};
-        show.ducks = DuckState{};
-    }
-
     // A drawn frame's share of the ducks and taps: advanced at `level`, then drawn.
-    static void duck(float level)
+    void duck(float level)
     {
-        advanceMainDuck(show.ducks, level);
+        advanceMainDuck(show.ducks, show.random, level);
         drawDuck(show.ducks, show.scene.duckMesh);
     }
-    static void smallDucks(float level)
+    void smallDucks(float level)
     {
-        advanceExtraDucks(show.ducks, level);
+        advanceExtraDucks(show.ducks, show.random, level);
         drawExtraDucks(show.ducks, show.scene.duckMesh);
     }
-    static void taps()
+    void taps()
     {
-        buildStreams(show.streams, show.timeline.tapsRunning != 0, show.timeline.waterLevel);
+        buildStreams(show.streams, show.random, show.timeline.tapsRunning != 0, show.timeline.waterLevel);
         drawTaps(show.streams, show.scene.tapMesh);
     }
 
@@ -67,9 +61,9 @@ TEST_F(DuckTest, DucksTapsAndFeetLeaveTheMatrixTexturingAndBlendingAsFound)
     show.timeline.tapsRunning = 1;
     const std::vector<float> before = modelViewMatrix();
     const std::pair<const char*, std::function<void()>> draws[] = {
-        {"duck", [] { duck(2.5f); }},   {"small ducks", [] { smallDucks(2.5f); }},
-        {"taps", [] { taps(); }},       {"bath", [] { drawBath(show.scene, 0); }},
-        {"feet", [] { drawFeet(show.scene, 0); }},
+        {"duck", [this] { duck(2.5f); }},   {"small ducks", [this] { smallDucks(2.5f); }},
+        {"taps", [this] { taps(); }},       {"bath", [this] { drawBath(show.scene, 0); }},
+        {"feet", [this] { drawFeet(show.scene, 0); }},
     };
     for (const auto& [name, draw] : draws) {
         draw();

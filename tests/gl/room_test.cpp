@@ -5,7 +5,6 @@
 #include "test_show.h"
 #include "app/frame_step.h"
 
-#include "app/run_state.h"
 #include "render/classic/camera.h"
 #include "render/classic/room.h"
 #include "show/timeline.h"
@@ -14,7 +13,7 @@ namespace {
 
 using namespace probe;
 
-class RoomTest : public ::testing::Test {
+class RoomTest : public ShowTest {
 protected:
     void SetUp() override
     {

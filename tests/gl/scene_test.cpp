@@ -7,7 +7,6 @@
 
 #include "render/classic/draw_scene.h"
 #include "app/frame_step.h"
-#include "app/run_state.h"
 #include "app/show_start.h"
 #include "render/classic/camera.h"
 #include "render/classic/ducks.h"
@@ -43,7 +42,7 @@ void expectMatrix(GLenum which, const Mat4& expected, const char* what)
         EXPECT_NEAR(m[i], expected.m[i], 1e-4 * (1.0 + std::abs(expected.m[i]))) << what << " element " << i;
 }
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public ShowTest {
 protected:
     void SetUp() override
     {
@@ -56,7 +55,7 @@ protected:
     {
         FrameTarget target;
         target.draw = [](const ShowState& drawn, void*) { drawScene(drawn, kFrameAspect); };
-        frameStep(show, target, 10);
+        frameStep(show, scratch, target, 10);
         Frame frame;
         frame.read();
         frame.save(name);
@@ -108,7 +107,7 @@ TEST_F(SceneTest, FrameShowsFloorWallsTubWaterAndDuck)
 TEST_F(SceneTest, SecondBathShowsThreeDucks)
 {
     show.timeline.showTime = 120000;
-    show.scroller.bathVariant = 1;
+    show.bathVariant = 1;
     const Frame frame = runFrame("scene_bath1");
     const double level = show.timeline.waterLevel;
     const Mat4 view = cameraProjection() * cameraView(0.0, 10.0, level);
@@ -158,7 +157,8 @@ TEST_F(SceneTest, CameraLooksFromTheFrontFirstAndFromTheArcSecond)
     EXPECT_EQ(show.camera.cameraTarget[2], 0.0f);
 }
 
-TEST_F(SceneTest, RandomDrawsOfOneDrawnFrameAreTakenBeforeTheDrawingWhichTakesNone)
+// The drawing sees the show read-only, so every draw of a frame is the advance's.
+TEST_F(SceneTest, RandomDrawsOfOneDrawnFrameAreTheAdvances)
 {
     struct Case {
         int variant;
@@ -167,21 +167,12 @@ TEST_F(SceneTest, RandomDrawsOfOneDrawnFrameAreTakenBeforeTheDrawingWhichTakesNo
     };
     // Main duck 3, small ducks 6 more with the second bath, 80 for each stream.
     const Case cases[] = {{0, 1, 163}, {1, 1, 169}, {0, 0, 3}, {1, 0, 9}};
-    static ShowState before;
     for (const Case& c : cases) {
-        show.scroller.bathVariant = c.variant;
+        show.bathVariant = c.variant;
         show.timeline.tapsRunning = c.taps;
-        const uint32_t saved = randomSeed;
+        const RandomState saved = show.random;
         advanceScene(show);
-        EXPECT_EQ(drawsSince(saved), c.draws) << "bath " << c.variant << " taps " << int{c.taps};
-
-        before = show;
-        const uint32_t beforeDrawing = randomSeed;
-        drawScene(show, kFrameAspect);
-        EXPECT_EQ(randomSeed, beforeDrawing) << "bath " << c.variant << " taps " << int{c.taps};
-        EXPECT_EQ(std::memcmp(&before.ducks, &show.ducks, sizeof show.ducks), 0);
-        EXPECT_EQ(std::memcmp(&before.camera, &show.camera, sizeof show.camera), 0);
-        EXPECT_EQ(std::memcmp(&before.water, &show.water, sizeof show.water), 0);
+        EXPECT_EQ(drawsSince(saved, show.random), c.draws) << "bath " << c.variant << " taps " << int{c.taps};
     }
 }
 

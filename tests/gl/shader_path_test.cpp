@@ -10,6 +10,7 @@
 
 #include "app/frame_step.h"
 #include "app/show_start.h"
+#include "test_show.h"
 #include "platform/offscreen_gl.h"
 #include "render/frame_size.h"
 #include "render/shader/programs.h"
@@ -36,12 +37,13 @@ Picture drawFirstFrame(GlContextKind kind)
     if (!gl.isOpen())
         return picture;
     EXPECT_TRUE(initShaderPath(OffscreenGl::procAddress, error)) << error;
-    auto show = std::make_unique<ShowState>();
+    const auto storage = std::make_unique<TestShowStorage>();
+    ShowState* show = &storage->show;
     startShow(*show, 1);
     FrameTarget target;
     target.draw = [](const ShowState& drawn, void*) { drawShaderScene(drawn, kFrameAspect); };
     target.user = nullptr;
-    frameStep(*show, target, 10);
+    frameStep(*show, storage->scratch, target, 10);
     readShaderPathPixels(kFrameWidth, kFrameHeight, picture.rgb.data());
     return picture;
 }

@@ -15,16 +15,11 @@ namespace {
 
 using namespace probe;
 
-float& heightAt(int column, int row) { return show.water.HeightField[gridIndex(column, row)]; }
+float& heightAt(ShowState& show, int column, int row) { return show.water.HeightField[gridIndex(column, row)]; }
 const float* normalAt(int column, int row) { return classicWaterSheet.normals[gridIndex(column, row)]; }
 
-class SurfaceNormalsTest : public ::testing::Test {
+class SurfaceNormalsTest : public ShowTest {
 protected:
-    void SetUp() override
-    {
-        show.water = WaterState{};
-    }
-    void TearDown() override { show.water = WaterState{}; }
 
     static void expectNormal(int column, int row, double x, double y, double z)
     {
@@ -54,7 +49,7 @@ TEST_F(SurfaceNormalsTest, FlatWaterPointsStraightDownAndTheRingStaysZero)
 TEST_F(SurfaceNormalsTest, OneRaisedCellTiltsItsNeighboursAwayFromIt)
 {
     // A bump of 1 at column 100, row 50; (column, row, expected unnormalised normal).
-    heightAt(100, 50) = 1.0f;
+    heightAt(show, 100, 50) = 1.0f;
     computeSurfaceNormals(show.water, classicWaterSheet.normals);
     struct Case {
         int column, row;
@@ -79,7 +74,7 @@ TEST_F(SurfaceNormalsTest, UniformSlopeGivesTheSameNormalEverywhereInside)
     // Heights rise by 0.5 a column: nx = (0.5 + 0.5) * 0.7 * 2 + 1 = 2.4 per cell.
     for (int row = 0; row < kGridRows; ++row)
         for (int column = 0; column < kGridColumns; ++column)
-            heightAt(column, row) = 0.5f * static_cast<float>(column % 16);
+            heightAt(show, column, row) = 0.5f * static_cast<float>(column % 16);
     computeSurfaceNormals(show.water, classicWaterSheet.normals);
     expectNormal(5, 30, 2.4, -0.2, 0.0);
     expectNormal(40, 100, 2.4, -0.2, 0.0);
@@ -87,13 +82,13 @@ TEST_F(SurfaceNormalsTest, UniformSlopeGivesTheSameNormalEverywhereInside)
 
 // Drawn from straight above with an orthographic view of the grid: world x -8.5..8.5 across
 // the 1024 columns, world z -4..4 (variant 0) down the 768 rows, far side at the top.
-class SurfaceDrawTest : public ::testing::Test {
+class SurfaceDrawTest : public ShowTest {
 protected:
     void SetUp() override
     {
         REQUIRE_GL();
         show.water = WaterState{};
-        show.scroller.bathVariant = 0;
+        show.bathVariant = 0;
         std::memset(show.water.CollisionMap, 1, sizeof show.water.CollisionMap);
         glDisable(GL_LIGHTING);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -102,7 +97,7 @@ protected:
     void TearDown() override
     {
         show.water = WaterState{};
-        show.scroller.bathVariant = 0;
+        show.bathVariant = 0;
     }
 
     // Looking down from y = 10; the near plane cuts away everything above `clipAbove`.
@@ -138,7 +133,7 @@ TEST_F(SurfaceDrawTest, QuadsAppearOnlyWhereTheirLowCornerIsWater)
     const int cells[][2] = {{40, 20}, {150, 64}, {250, 110}};
     for (const auto& cell : cells)
         show.water.CollisionMap[gridIndex(cell[0], cell[1])] = 0;
-    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
+    drawWaterSurface(show.water, show.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     frame.save("surface_cells");
@@ -157,12 +152,12 @@ TEST_F(SurfaceDrawTest, QuadsAppearOnlyWhereTheirLowCornerIsWater)
 
 TEST_F(SurfaceDrawTest, SecondBathGridIsDeeperAndShifted)
 {
-    show.scroller.bathVariant = 1;
+    show.bathVariant = 1;
     lookDown();
     // Rows 30 and 100 lie at z = -3.29 and +3.49 before the -0.6 shift.
     show.water.CollisionMap[gridIndex(150, 30)] = 0;
     show.water.CollisionMap[gridIndex(150, 100)] = 0;
-    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
+    drawWaterSurface(show.water, show.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     const double rowStep = 12.4 / 128.0;
@@ -185,8 +180,8 @@ TEST_F(SurfaceDrawTest, PositiveHeightsPressTheSurfaceDown)
     }
     for (int row = 38; row < 62; ++row)
         for (int column = 98; column < 122; ++column)
-            heightAt(column, row) = 4.0f;
-    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
+            heightAt(show, column, row) = 4.0f;
+    drawWaterSurface(show.water, show.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     EXPECT_TRUE(isBluish(frame.at(cellCentre(110, 50, 0.0625, 0.0)))) << frame.at(cellCentre(110, 50, 0.0625, 0.0));
@@ -196,10 +191,10 @@ TEST_F(SurfaceDrawTest, PositiveHeightsPressTheSurfaceDown)
 TEST_F(SurfaceDrawTest, LeavesItsTransformOnTheMatrixAndBlendingOff)
 {
     for (int variant : {0, 1}) {
-        show.scroller.bathVariant = variant;
+        show.bathVariant = variant;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        drawWaterSurface(show.water, show.scroller.bathVariant, 3.25f);
+        drawWaterSurface(show.water, show.bathVariant, 3.25f);
         const std::vector<float> m = modelViewMatrix();
         const float offset = variant == 0 ? 0.0f : -0.6f;
         const std::vector<float> expected = {1, 0, 0, 0, 0, 0.04f, 0, 0, 0, 0, 1, 0, 0, 3.25f, offset, 1};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "render/classic/draw_scene.h"
@@ -30,7 +31,6 @@ Pixels readFrame()
 
 struct FirstFrames {
     std::vector<Pixels> frames;
-    uint32_t seedAfterWarmUp = 0;
 };
 
 // A fresh context set up as the demo sets it up, the warm-up frame or not, then the show's
@@ -44,16 +44,16 @@ FirstFrames drawFirstFrames(bool warmUp, int frameCount)
         ADD_FAILURE() << error;
         return run;
     }
-    randomSeed = 12345;
     if (warmUp)
         drawWarmUpFrame();
-    run.seedAfterWarmUp = randomSeed;
 
-    startTestShow(1);
+    const auto storage = std::make_unique<TestShowStorage>();
+    ShowState& show = storage->show;
+    startTestShow(show, 1);
     FrameTarget target;
     target.draw = [](const ShowState& drawn, void*) { drawScene(drawn, kFrameAspect); };
     for (int i = 0; i < frameCount; ++i) {
-        frameStep(show, target, 10);
+        frameStep(show, storage->scratch, target, 10);
         run.frames.push_back(readFrame());
         gl.swapBuffers();
     }
@@ -69,7 +69,6 @@ TEST(WarmUpGl, FirstFramesAreTheSameBitsWithAndWithoutIt)
     ASSERT_EQ(warmed.frames.size(), 3u);
     for (size_t i = 0; i < plain.frames.size(); ++i)
         EXPECT_TRUE(plain.frames[i] == warmed.frames[i]) << "frame " << i + 1 << " differs";
-    EXPECT_EQ(warmed.seedAfterWarmUp, 12345u) << "the warm-up drew random numbers";
 }
 
 }  // namespace

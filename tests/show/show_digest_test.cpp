@@ -15,6 +15,7 @@
 #include "capture_options.h"
 #include "show/media.h"
 #include "state_snapshot.h"
+#include "test_show.h"
 
 namespace {
 
@@ -69,11 +70,12 @@ std::vector<int32_t> frameTimes(const std::string& list)
     return times;
 }
 
-TEST(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
+class ShowDigests : public ShowTest {};
+
+TEST_F(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
 {
     const std::vector<DigestRun> runs = readTable();
     ASSERT_FALSE(runs.empty()) << "no digest table at " << KABRINO_SHOW_DIGESTS;
-    static ShowState show;
     static uint8_t snapshot[kStateSnapshotBytes];
     for (const DigestRun& run : runs) {
         SCOPED_TRACE("seed " + std::to_string(run.seed) + " dt " + run.dts);
@@ -86,7 +88,7 @@ TEST(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
         int checked = 0;
         uint32_t ended = 0;
         for (uint32_t frame = 0; frame <= last; ++frame) {
-            if (frame > 0 && frameStep(show, FrameTarget{}, frameTimeOf(options, frame))) {
+            if (frame > 0 && frameStep(show, scratch, FrameTarget{}, frameTimeOf(options, frame))) {
                 ended = frame;
                 break;
             }
@@ -106,18 +108,17 @@ TEST(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
 // still run to the scroll text's end code, at about the show time the even run ends at: the
 // text moves and pauses by milliseconds, and only where its steps, pauses and end fall on
 // frame boundaries (frames of up to 100 ms here) can the end move by a few frames' time.
-TEST(ShowDigests, UnevenFrameTimesRunToTheEndCodeAtTheSameShowTime)
+TEST_F(ShowDigests, UnevenFrameTimesRunToTheEndCodeAtTheSameShowTime)
 {
     constexpr uint32_t kEvenEndMs = 233380;  // seed 1 at 10 ms ends in frame 23338
     constexpr uint32_t kOffByAtMostMs = 500;
-    static ShowState show;
     CaptureOptions options;
     options.frameTimes = {7, 13, 25, 3, 100};
     setMediaCommandHandler(nullptr);
     startShow(show, 7);
     uint32_t ended = 0;
     for (uint32_t frame = 1; frame <= 100000 && ended == 0; ++frame) {
-        if (frameStep(show, FrameTarget{}, frameTimeOf(options, frame)))
+        if (frameStep(show, scratch, FrameTarget{}, frameTimeOf(options, frame)))
             ended = frame;
     }
     ASSERT_NE(ended, 0u) << "no end code within 100000 frames";

@@ -1,16 +1,11 @@
 #include "random_probe.h"
 
-#include "util/numeric.h"
-
-int drawsSince(uint32_t saved, int limit)
+int drawsSince(RandomState saved, RandomState now, int limit)
 {
-    const uint32_t now = randomSeed;
-    randomSeed = saved;
     int count = 0;
-    while (randomSeed != now && count < limit) {
-        nextRandom();
+    while (saved.seed != now.seed && count < limit) {
+        nextRandom(saved);
         ++count;
     }
-    randomSeed = now;
     return count;
 }

@@ -1,8 +1,10 @@
-// Counting what a piece of code drew from the shared random generator.
+// Counting what a piece of code drew from a random generator.
 #pragma once
 
 #include <cstdint>
 
-// Generator steps taken since the state was `saved`, found by replaying it; the generator is
-// left where it was. Gives up (returning the limit) when the state is not reached.
-int drawsSince(uint32_t saved, int limit = 100000);
+#include "util/numeric.h"
+
+// Generator steps taken from `saved` to `now`, found by replaying from `saved`. Gives up
+// (returning the limit) when `now` is not reached.
+int drawsSince(RandomState saved, RandomState now, int limit = 100000);

@@ -211,7 +211,7 @@ int ScriptedPlatform::runEventLoop()
         }
         // Outside the lock: the handler posts the quit.
         if (!windows.empty() && windows.back().onEvent != nullptr)
-            windows.back().onEvent(*this, event);
+            windows.back().onEvent(*this, event, windows.back().eventUser);
     }
 }
 

@@ -216,9 +216,11 @@ TEST(SmallTables, CheckerWaterGridAndInitialValues)
     EXPECT_NEAR(waterGridOffset[0], 0.5f * (bath0.maxZ + bath0.minZ), 0.05f);
     EXPECT_NEAR(waterGridOffset[1], 0.5f * (bath1.maxZ + bath1.minZ), 0.05f);
 
-    // Nothing in this program has run yet: the globals hold their built-in start values.
+    // A show not yet started holds the built-in start values.
+    const auto fresh = std::make_unique<ShowState>();
+    const ShowState& show = *fresh;
     EXPECT_EQ(show.timeline.waterLevel, 4.0f);
-    EXPECT_EQ(randomSeed, 1u);
+    EXPECT_EQ(show.random.seed, 1u);
     EXPECT_EQ(show.timeline.tapsRunning, 1);
     EXPECT_EQ(show.scroller.scrollX, 655360);
     EXPECT_EQ(show.camera.cameraEye[0], 0.0f);

@@ -21,7 +21,7 @@ namespace {
 constexpr int kLastColumn = kGridColumns - 1;
 constexpr int kLastRow = kGridRows - 1;
 
-bool solid(int c, int r)
+bool solid(const ShowState& show, int c, int r)
 {
     return show.water.CollisionMap[gridIndex(c, r)] != 0;
 }
@@ -37,7 +37,7 @@ std::vector<float> showLevels()
 }
 
 // Number of 4-connected regions the water cells form.
-int waterRegions()
+int waterRegions(const ShowState& show)
 {
     static uint8_t seen[kGridCells];
     static int queue[kGridCells];
@@ -68,19 +68,10 @@ int waterRegions()
     return regions;
 }
 
-class BathShorelineTest : public ::testing::Test {
+class BathShorelineTest : public ShowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The two baths straight from the embedded assets, where the scene set-up puts them.
-        buildScene(show.scene);
-    }
-    void SetUp() override { show.water = WaterState{}; }
-    void TearDown() override
-    {
-        show.scroller.bathVariant = 0;
-        show.water = WaterState{};
-    }
+    // The two baths straight from the embedded assets, where the scene set-up puts them.
+    void SetUp() override { buildScene(show.scene); }
 
     // Every failure of one property, one line per bath and level, so a report names them all.
     std::vector<std::string> failures;
@@ -110,7 +101,7 @@ TEST_F(BathShorelineTest, ShorelineStaysWellInsideTheGrid)
             int stamped = 0;
             for (int r = 1; r < kLastRow; ++r) {
                 for (int c = 1; c < kLastColumn; ++c) {
-                    if (!solid(c, r))
+                    if (!solid(show, c, r))
                         continue;
                     ++stamped;
                     if (c < 8 || c > 279 || r < 6 || r > 123) {
@@ -131,21 +122,21 @@ TEST_F(BathShorelineTest, ShorelineStaysWellInsideTheGrid)
 TEST_F(BathShorelineTest, RimIsSolidAndTheSpawnAreasAreWater)
 {
     for (int bath = 0; bath < 2; ++bath) {
-        show.scroller.bathVariant = bath;
+        show.bathVariant = bath;
         for (float level : showLevels()) {
-            rebuildCollisionMap(show.water, show.scene.bathMesh[bath], level);
+            rebuildCollisionMap(show.water, scratch.water, show.scene.bathMesh[bath], level);
             for (int c = 0; c < kGridColumns; ++c)
-                if (!solid(c, 0) || !solid(c, kLastRow))
+                if (!solid(show, c, 0) || !solid(show, c, kLastRow))
                     fail(bath, level, "rim row open at column " + std::to_string(c));
             for (int r = 0; r < kGridRows; ++r)
-                if (!solid(0, r) || !solid(kLastColumn, r))
+                if (!solid(show, 0, r) || !solid(show, kLastColumn, r))
                     fail(bath, level, "rim column open at row " + std::to_string(r));
             int spawnSolid = 0;
             for (int c = 25; c <= 35; ++c) {
                 for (int r = 37; r <= 47; ++r)
-                    spawnSolid += solid(c, r) ? 1 : 0;
+                    spawnSolid += solid(show, c, r) ? 1 : 0;
                 for (int r = 81; r <= 91; ++r)
-                    spawnSolid += solid(c, r) ? 1 : 0;
+                    spawnSolid += solid(show, c, r) ? 1 : 0;
             }
             if (spawnSolid != 0)
                 fail(bath, level, std::to_string(spawnSolid) + " solid cells in the spawn areas");
@@ -159,10 +150,10 @@ TEST_F(BathShorelineTest, FillLeavesOneWaterRegion)
     // Water left over outside the bath (a left-only pocket, or water inside the tub's wall)
     // would be drawn as a stray sheet of water; none inside would leave nothing to draw.
     for (int bath = 0; bath < 2; ++bath) {
-        show.scroller.bathVariant = bath;
+        show.bathVariant = bath;
         for (float level : showLevels()) {
-            rebuildCollisionMap(show.water, show.scene.bathMesh[bath], level);
-            const int regions = waterRegions();
+            rebuildCollisionMap(show.water, scratch.water, show.scene.bathMesh[bath], level);
+            const int regions = waterRegions(show);
             if (regions != 1)
                 fail(bath, level, std::to_string(regions) + " water regions");
         }

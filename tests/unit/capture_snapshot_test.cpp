@@ -44,15 +44,15 @@ float f32At(const std::vector<uint8_t>& b, size_t at)
     return value;
 }
 
-class SnapshotLayout : public ::testing::Test {
+class SnapshotLayout : public ShowTest {
 protected:
     void SetUp() override
     {
         show.timeline.showTime = 123456;
         show.timeline.waterLevel = 3.25f;
         show.timeline.tapsRunning = 0;
-        show.scroller.bathVariant = 1;
-        randomSeed = 0xDEADBEEF;
+        show.bathVariant = 1;
+        show.random.seed = 0xDEADBEEF;
         show.scroller.scrollX = -70000;
         show.scroller.scrollPause = 1500;
         show.scroller.scrollText = "0123456789";
@@ -72,11 +72,6 @@ protected:
         show.water.WallNormals[kGridCells * 2 - 1] = -0.8f;
         show.water.photons[0] = {10.5f, 20.25f, 0.875f, 155.0f, 0.6f, 0.8f};
         show.water.photons[kPhotonCount - 1] = {30.0f, 86.5f, 0.25f, 5.0f, -1.0f, 0.0f};
-    }
-    void TearDown() override
-    {
-        show = ShowState{};
-        randomSeed = 1;
     }
 };
 
@@ -131,7 +126,7 @@ TEST_F(SnapshotLayout, AnUnsetCursorIsMinusOne)
     EXPECT_EQ(static_cast<int32_t>(u32At(b, 40)), -1);
 }
 
-class SnapshotFiles : public ::testing::Test {
+class SnapshotFiles : public ShowTest {
 protected:
     void SetUp() override
     {

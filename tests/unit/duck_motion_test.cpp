@@ -13,22 +13,18 @@
 
 namespace {
 
-// The next `n` generator outputs from `saved`, without disturbing the generator.
-std::vector<int> outputsFrom(uint32_t saved, int n)
+// The next `n` generator outputs from `saved`.
+std::vector<int> outputsFrom(RandomState saved, int n)
 {
-    const uint32_t now = randomSeed;
-    randomSeed = saved;
     std::vector<int> out;
     for (int i = 0; i < n; ++i)
-        out.push_back(nextRandom());
-    randomSeed = now;
+        out.push_back(nextRandom(saved));
     return out;
 }
 
 class DuckMotionTest : public ::testing::Test {
 public:
-    void SetUp() override { randomSeed = 1; }
-
+    RandomState random;
     DuckState ducks;
     StreamState streams;
 };
@@ -41,23 +37,23 @@ TEST_F(DuckMotionTest, RandomDrawsPerCall)
         int draws;
     };
     const Case cases[] = {
-        {"main duck", [](DuckMotionTest& t) { advanceMainDuck(t.ducks, 3.0f); }, 3},
-        {"small ducks", [](DuckMotionTest& t) { advanceExtraDucks(t.ducks, 3.0f); }, 6},
-        {"one stream", [](DuckMotionTest& t) { buildStream(t.streams.triangles[0], 3.0f); }, 80},
-        {"taps running", [](DuckMotionTest& t) { buildStreams(t.streams, true, 3.0f); }, 160},
-        {"taps off", [](DuckMotionTest& t) { buildStreams(t.streams, false, 3.0f); }, 0},
+        {"main duck", [](DuckMotionTest& t) { advanceMainDuck(t.ducks, t.random, 3.0f); }, 3},
+        {"small ducks", [](DuckMotionTest& t) { advanceExtraDucks(t.ducks, t.random, 3.0f); }, 6},
+        {"one stream", [](DuckMotionTest& t) { buildStream(t.streams.triangles[0], t.random, 3.0f); }, 80},
+        {"taps running", [](DuckMotionTest& t) { buildStreams(t.streams, t.random, true, 3.0f); }, 160},
+        {"taps off", [](DuckMotionTest& t) { buildStreams(t.streams, t.random, false, 3.0f); }, 0},
     };
     for (const Case& c : cases) {
-        const uint32_t saved = randomSeed;
+        const RandomState saved = random;
         c.advance(*this);
-        EXPECT_EQ(drawsSince(saved), c.draws) << c.name;
+        EXPECT_EQ(drawsSince(saved, random), c.draws) << c.name;
     }
 }
 
 TEST_F(DuckMotionTest, MainDuckTiltsTakeTheirDrawsInTheOrderXZY)
 {
-    const uint32_t saved = randomSeed;
-    advanceMainDuck(ducks, 3.0f);
+    const RandomState saved = random;
+    advanceMainDuck(ducks, random, 3.0f);
     const std::vector<int> r = outputsFrom(saved, 3);
     const double unit = 1.0 / 32767.0;
     EXPECT_NEAR(ducks.mainDuckMotion.tiltX, 0.095 + 0.02 * r[0] * unit, 1e-6);
@@ -68,21 +64,21 @@ TEST_F(DuckMotionTest, MainDuckTiltsTakeTheirDrawsInTheOrderXZY)
 
 TEST_F(DuckMotionTest, EachDuckIsPlacedWithTheBobFromBeforeItsStep)
 {
-    advanceMainDuck(ducks, 3.0f);
+    advanceMainDuck(ducks, random, 3.0f);
     EXPECT_FLOAT_EQ(ducks.mainDuckY, 2.7f);  // sin(0) = 0: at level - 0.3
-    advanceMainDuck(ducks, 3.0f);
+    advanceMainDuck(ducks, random, 3.0f);
     EXPECT_FLOAT_EQ(ducks.mainDuckY, static_cast<float>(0.03 * std::sin(double{0.08f}) + 2.7f));
 
     ducks.extraDuckMotion[1].bob = 1.0f;
-    advanceExtraDucks(ducks, 2.0f);
+    advanceExtraDucks(ducks, random, 2.0f);
     EXPECT_FLOAT_EQ(ducks.extraDuckY[0], 1.8f);
     EXPECT_FLOAT_EQ(ducks.extraDuckY[1], static_cast<float>(0.03 * std::sin(1.0) + 1.8f));
 }
 
 TEST_F(DuckMotionTest, SmallDucksDrawDuckZeroFirstAndOnlyDuckOneBobs)
 {
-    const uint32_t saved = randomSeed;
-    advanceExtraDucks(ducks, 3.0f);
+    const RandomState saved = random;
+    advanceExtraDucks(ducks, random, 3.0f);
     const std::vector<int> r = outputsFrom(saved, 6);
     const double unit = 1.0 / 32767.0;
     for (int i = 0; i < 2; ++i) {
@@ -92,7 +88,7 @@ TEST_F(DuckMotionTest, SmallDucksDrawDuckZeroFirstAndOnlyDuckOneBobs)
         EXPECT_NEAR(m.tiltY, 0.1325 + 0.04 * r[3 * i + 2] * unit, 1e-6) << "duck " << i;
     }
     for (int frame = 0; frame < 100; ++frame)
-        advanceExtraDucks(ducks, 3.0f);
+        advanceExtraDucks(ducks, random, 3.0f);
     EXPECT_EQ(ducks.extraDuckMotion[0].bob, 0.0f);
     EXPECT_NEAR(ducks.extraDuckMotion[1].bob, 10.1 - 6.242, 1e-4);  // 101 steps of 0.1, wrapped once
     // The main duck is untouched by the small ones.
@@ -102,16 +98,16 @@ TEST_F(DuckMotionTest, SmallDucksDrawDuckZeroFirstAndOnlyDuckOneBobs)
 TEST_F(DuckMotionTest, AnglesWrapAt6242)
 {
     ducks.mainDuckMotion.bob = 6.2f;
-    advanceMainDuck(ducks, 3.0f);
+    advanceMainDuck(ducks, random, 3.0f);
     EXPECT_NEAR(ducks.mainDuckMotion.bob, 6.28 - 6.242, 1e-6);
 
     // Just below the wrap point the angle carries on.
     ducks.mainDuckMotion.bob = 6.15f;
-    advanceMainDuck(ducks, 3.0f);
+    advanceMainDuck(ducks, random, 3.0f);
     EXPECT_NEAR(ducks.mainDuckMotion.bob, 6.23, 1e-5);
 
     ducks.mainDuckMotion.tiltX = 6.2f;
-    advanceMainDuck(ducks, 3.0f);
+    advanceMainDuck(ducks, random, 3.0f);
     EXPECT_GT(ducks.mainDuckMotion.tiltX, 6.2950f - 6.242f);
     EXPECT_LT(ducks.mainDuckMotion.tiltX, 6.3150f - 6.242f);
 }
@@ -119,7 +115,7 @@ TEST_F(DuckMotionTest, AnglesWrapAt6242)
 TEST_F(DuckMotionTest, StreamTrianglesHangFromTheSpoutToTheWater)
 {
     const float level = 2.5f;
-    buildStreams(streams, true, level);
+    buildStreams(streams, random, true, level);
     ASSERT_EQ(streams.flowing, 1);
     const float surface = level - kTapHeight;
     int onWater = 0;
@@ -146,7 +142,7 @@ TEST_F(DuckMotionTest, StreamTrianglesHangFromTheSpoutToTheWater)
     // The two streams are made one after the other from one sequence: never the same.
     EXPECT_NE(streams.triangles[0][0].normal[0], streams.triangles[1][0].normal[0]);
 
-    buildStreams(streams, false, level);
+    buildStreams(streams, random, false, level);
     EXPECT_EQ(streams.flowing, 0);
 }
 

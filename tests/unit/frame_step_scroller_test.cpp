@@ -3,12 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "test_show.h"
 
 #include "app/frame_step.h"
-#include "app/run_state.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
@@ -21,46 +23,36 @@ namespace {
 struct Probe {
     int draws = 0;
     int presents = 0;
+    std::vector<float> drawnHeights;
 };
 
-float drawnHeights[kGridCells];
-
-void recordDraw(const ShowState&, void* user)
+void recordDraw(const ShowState& drawn, void* user)
 {
-    ++static_cast<Probe*>(user)->draws;
-    std::memcpy(drawnHeights, show.water.HeightField, sizeof drawnHeights);
+    auto* probe = static_cast<Probe*>(user);
+    ++probe->draws;
+    probe->drawnHeights.assign(drawn.water.HeightField, drawn.water.HeightField + kGridCells);
 }
 
 void recordPresent(void* user) { ++static_cast<Probe*>(user)->presents; }
 
-class FrameStepScrollerTest : public ::testing::Test {
+class FrameStepScrollerTest : public ShowTest {
 protected:
-    // The frame rebuilds the shoreline from the bath meshes.
-    static void SetUpTestSuite() { buildScene(show.scene); }
-
     void SetUp() override
     {
+        // The frame rebuilds the shoreline from the bath meshes.
+        buildScene(show.scene);
         show.water = WaterState{};
         for (Photon& photon : show.water.photons) photon = Photon{};  // show.water.photons of amplitude 0 add nothing
         show.timeline = TimelineState{};
         show.scroller = ScrollerState{};
         show.showEnded = false;
-        sceneReady = true;
+        show.sceneReady = true;
         for (float& h : show.water.HeightField)
             h = 1.0f;
         target.draw = recordDraw;
         target.present = recordPresent;
         target.user = &probe;
     }
-    void TearDown() override
-    {
-        show.scroller = ScrollerState{};
-        show.timeline = TimelineState{};
-        show.water = WaterState{};
-        show.showEnded = false;
-        sceneReady = false;
-    }
-
     Probe probe;
     FrameTarget target;
     std::string ownText;
@@ -72,7 +64,7 @@ TEST_F(FrameStepScrollerTest, DrawSeesTheStampAndTheFieldLosesItOnReturn)
     show.scroller.scrollText = ownText.c_str();
     show.scroller.scrollCursor = show.scroller.scrollText;
 
-    frameStep(show, target, 10);
+    frameStep(show, scratch, target, 10);
     ASSERT_EQ(probe.draws, 1);
     EXPECT_EQ(probe.presents, 1);
 
@@ -87,7 +79,7 @@ TEST_F(FrameStepScrollerTest, DrawSeesTheStampAndTheFieldLosesItOnReturn)
 
     int stamped = 0;
     for (int i = 0; i < kGridCells; ++i) {
-        ASSERT_EQ(drawnHeights[i], unstamped[i] + stamp[i]) << "cell " << i;
+        ASSERT_EQ(probe.drawnHeights[i], unstamped[i] + stamp[i]) << "cell " << i;
         stamped += stamp[i] != 0.0f;
     }
     EXPECT_GT(stamped, 100) << "the drawn frame shows the text";
@@ -103,16 +95,14 @@ TEST_F(FrameStepScrollerTest, EndCodeStopsTheFrameBeforeDrawingAndSwapping)
 
     // The same frame over a text of blanks, which stamp nothing, gives the unstamped field.
     const std::string blanks(32, ' ');
-    static ShowState blank;
-    blank = show;
+    const auto blankCopy = std::make_unique<ShowState>(show);
+    ShowState& blank = *blankCopy;
     blank.scroller.scrollText = blanks.c_str();
     blank.scroller.scrollCursor = blank.scroller.scrollText;
-    const uint32_t seed = randomSeed;
-    frameStep(blank, FrameTarget{}, 2000);
+    frameStep(blank, scratch, FrameTarget{}, 2000);
     ASSERT_FALSE(blank.showEnded);
-    randomSeed = seed;
 
-    EXPECT_TRUE(frameStep(show, target, 2000));
+    EXPECT_TRUE(frameStep(show, scratch, target, 2000));
     EXPECT_TRUE(show.showEnded);
     EXPECT_EQ(probe.draws, 0);
     EXPECT_EQ(probe.presents, 0);

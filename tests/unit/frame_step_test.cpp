@@ -1,4 +1,5 @@
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include "test_show.h"
 
 #include "app/frame_step.h"
-#include "app/run_state.h"
 #include "scene/camera.h"
 #include "render/classic/ducks.h"
 #include "scene/scene.h"
@@ -42,23 +42,23 @@ FrameTarget observing(Observer& observer)
     return target;
 }
 
-class FrameStepTest : public ::testing::Test {
+class FrameStepTest : public ShowTest {
 protected:
     void SetUp() override { startTestShow(); }
 };
 
 TEST_F(FrameStepTest, NothingHappensBeforeTheSceneIsReady)
 {
-    sceneReady = false;
+    show.sceneReady = false;
     std::vector<float> heights(show.water.HeightField, show.water.HeightField + kGridCells);
     std::vector<Photon> before(show.water.photons, show.water.photons + kPhotonCount);
-    const uint32_t seed = randomSeed;
+    const RandomState seed = show.random;
     Observer observer;
-    frameStep(show, observing(observer), 10);
+    frameStep(show, scratch, observing(observer), 10);
     EXPECT_EQ(observer.draws, 0);
     EXPECT_EQ(observer.presents, 0);
     EXPECT_EQ(show.timeline.showTime, 0u);
-    EXPECT_EQ(randomSeed, seed);
+    EXPECT_EQ(show.random.seed, seed.seed);
     EXPECT_EQ(std::memcmp(heights.data(), show.water.HeightField, sizeof show.water.HeightField), 0);
     EXPECT_EQ(std::memcmp(before.data(), show.water.photons, sizeof show.water.photons), 0);
 }
@@ -70,7 +70,7 @@ TEST_F(FrameStepTest, AnUntouchedHeightIsDampedOncePerFrameWhateverTheFrameTime)
     for (int dt : {10, 100, 1}) {
         show.water.HeightField[cell] = 1.0f;
         Observer observer;
-        frameStep(show, observing(observer), dt);
+        frameStep(show, scratch, observing(observer), dt);
         EXPECT_EQ(show.water.HeightField[cell], 0.95f) << "dt " << dt;
         EXPECT_EQ(observer.presents, 1);
     }
@@ -80,23 +80,20 @@ TEST_F(FrameStepTest, FrameEndsWithTheSimulatedHeightsAndNoStamp)
 {
     // Run the simulation half of a frame by hand on a copy of the state ...
     for (int frame = 0; frame < 5; ++frame)
-        frameStep(show, FrameTarget{}, 10);
-    const uint32_t seed = randomSeed;
-    static ShowState saved;
-    saved = show;
+        frameStep(show, scratch, FrameTarget{}, 10);
+    const auto saved = std::make_unique<ShowState>(show);
     const float level = show.timeline.waterLevel;
     advanceShow(show.timeline, 10);
-    rebuildCollisionMap(show.water, show.scene.bathMesh[show.scroller.bathVariant], level);
-    stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
-    depositPhotons(show.water);
+    rebuildCollisionMap(show.water, scratch.water, show.scene.bathMesh[show.bathVariant], level);
+    stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
+    depositPhotons(show.water, scratch.water);
     dampHeightField(show.water);
     std::vector<float> simulated(show.water.HeightField, show.water.HeightField + kGridCells);
 
     // ... then the real frame from the same state.
-    randomSeed = seed;
-    show = saved;
+    show = *saved;
     Observer observer;
-    EXPECT_FALSE(frameStep(show, observing(observer), 10));
+    EXPECT_FALSE(frameStep(show, scratch, observing(observer), 10));
     EXPECT_EQ(std::memcmp(simulated.data(), show.water.HeightField, sizeof show.water.HeightField), 0);
     EXPECT_EQ(observer.draws, 1);
     EXPECT_EQ(observer.presents, 1);
@@ -105,18 +102,15 @@ TEST_F(FrameStepTest, FrameEndsWithTheSimulatedHeightsAndNoStamp)
 
 TEST_F(FrameStepTest, DrawingOrNotTheShowRunsTheSame)
 {
-    static ShowState drawnShow;
-    drawnShow = show;
-    const uint32_t start = randomSeed;
+    const auto drawnCopy = std::make_unique<ShowState>(show);
+    ShowState& drawnShow = *drawnCopy;
     for (int frame = 0; frame < 30; ++frame)
-        frameStep(show, FrameTarget{}, 10);
-    const uint32_t undrawnSeed = randomSeed;
-    randomSeed = start;
+        frameStep(show, scratch, FrameTarget{}, 10);
     Observer observer;
     for (int frame = 0; frame < 30; ++frame)
-        frameStep(drawnShow, observing(observer), 10);
+        frameStep(drawnShow, scratch, observing(observer), 10);
     EXPECT_EQ(observer.draws, 30);
-    EXPECT_EQ(randomSeed, undrawnSeed);
+    EXPECT_EQ(show.random.seed, drawnShow.random.seed);
     EXPECT_EQ(std::memcmp(&show.water, &drawnShow.water, sizeof show.water), 0);
     EXPECT_EQ(std::memcmp(&show.ducks, &drawnShow.ducks, sizeof show.ducks), 0);
     EXPECT_EQ(std::memcmp(&show.camera, &drawnShow.camera, sizeof show.camera), 0);
@@ -126,28 +120,26 @@ TEST_F(FrameStepTest, DrawingOrNotTheShowRunsTheSame)
 TEST_F(FrameStepTest, AFrameAdvancesDucksStreamsAndCameraOnceTheEndedFrameNone)
 {
     // The simulation half by hand on a copy, for the draws the photons take ...
-    static ShowState copy;
-    copy = show;
-    const uint32_t seed = randomSeed;
+    const auto copied = std::make_unique<ShowState>(show);
+    ShowState& copy = *copied;
     const float level = copy.timeline.waterLevel;
     advanceShow(copy.timeline, 10);
-    rebuildCollisionMap(copy.water, copy.scene.bathMesh[copy.scroller.bathVariant], level);
-    stepPhotons(copy.water, 10, copy.timeline.tapsRunning != 0);
-    const uint32_t afterPhotons = randomSeed;
-    randomSeed = seed;
+    rebuildCollisionMap(copy.water, scratch.water, copy.scene.bathMesh[copy.bathVariant], level);
+    stepPhotons(copy.water, copy.random, 10, copy.timeline.tapsRunning != 0);
+    const RandomState afterPhotons = copy.random;
     // ... so the rest of the frame's draws are the main duck's three and the streams' 160.
-    frameStep(show, FrameTarget{}, 10);
-    EXPECT_EQ(drawsSince(afterPhotons), 163);
+    frameStep(show, scratch, FrameTarget{}, 10);
+    EXPECT_EQ(drawsSince(afterPhotons, show.random), 163);
     EXPECT_NE(show.ducks.mainDuckMotion.tiltX, 0.0f);
     EXPECT_EQ(show.streams.flowing, 1);
     EXPECT_FLOAT_EQ(show.camera.cameraSwing, 0.01f);
     EXPECT_EQ(show.camera.cameraTarget[1], show.timeline.waterLevel);
 
     show.showEnded = true;
-    static ShowState before;
-    before = show;
+    const auto kept = std::make_unique<ShowState>(show);
+    const ShowState& before = *kept;
     Observer observer;
-    EXPECT_TRUE(frameStep(show, observing(observer), 10));
+    EXPECT_TRUE(frameStep(show, scratch, observing(observer), 10));
     EXPECT_EQ(observer.draws, 0);
     EXPECT_EQ(observer.presents, 0);
     EXPECT_EQ(std::memcmp(&show.ducks, &before.ducks, sizeof show.ducks), 0);
@@ -159,9 +151,9 @@ TEST_F(FrameStepTest, AFrameOfFiveMinutesEndsTheShowThatEndsBeforeThen)
 {
     // A stopped process (Ctrl-Z, a debugger, a suspended laptop) comes back with one long frame.
     for (int frame = 0; frame < 100; ++frame)
-        frameStep(show, FrameTarget{}, 10);
+        frameStep(show, scratch, FrameTarget{}, 10);
     EXPECT_FALSE(show.showEnded);
-    frameStep(show, FrameTarget{}, 300000);
+    frameStep(show, scratch, FrameTarget{}, 300000);
     EXPECT_TRUE(show.showEnded) << "the scroll text's end code lies about 233 s in";
     EXPECT_EQ(show.timeline.showTime, 301000u);
 }

@@ -11,15 +11,14 @@ namespace {
 
 class RandomTest : public ::testing::Test {
 protected:
-    void SetUp() override { randomSeed = 1; }
-    void TearDown() override { randomSeed = 1; }
+    RandomState random;  // seed 1, as before start-up
 };
 
 TEST_F(RandomTest, FirstFiveValuesFromSeedOne)
 {
     const int32_t expected[] = {16838, 5758, 10113, 17515, 31051};
     for (int32_t value : expected)
-        EXPECT_EQ(nextRandom(), value);
+        EXPECT_EQ(nextRandom(random), value);
 }
 
 TEST_F(RandomTest, RandomIntZeroOneSplitsTheGeneratorOutputsEvenly)
@@ -28,7 +27,7 @@ TEST_F(RandomTest, RandomIntZeroOneSplitsTheGeneratorOutputsEvenly)
     int ones = 0;
     const int draws = 65536 * 2;
     for (int i = 0; i < draws; ++i) {
-        const int32_t v = randomInt(0, 1);
+        const int32_t v = randomInt(random, 0, 1);
         ASSERT_TRUE(v == 0 || v == 1);
         ones += v;
     }
@@ -38,10 +37,9 @@ TEST_F(RandomTest, RandomIntZeroOneSplitsTheGeneratorOutputsEvenly)
 TEST_F(RandomTest, RandomIntIsParityOfTheDraw)
 {
     for (int i = 0; i < 100; ++i) {
-        const uint32_t saved = randomSeed;
-        const int32_t r = nextRandom();
-        randomSeed = saved;
-        EXPECT_EQ(randomInt(0, 1), r % 2);
+        RandomState copy = random;
+        const int32_t r = nextRandom(copy);
+        EXPECT_EQ(randomInt(random, 0, 1), r % 2);
     }
 }
 
@@ -49,47 +47,47 @@ TEST_F(RandomTest, RandomIntWithEmptySpanGivesLowerBoundAndStillSteps)
 {
     const struct { int32_t a, b; } cases[] = {{5, 4}, {10, 2}, {0, -1}, {INT32_MAX, INT32_MIN}};
     for (const auto& c : cases) {
-        const uint32_t before = randomSeed;
-        EXPECT_EQ(randomInt(c.a, c.b), c.a);
-        EXPECT_NE(randomSeed, before) << "one generator step per call";
+        const uint32_t before = random.seed;
+        EXPECT_EQ(randomInt(random, c.a, c.b), c.a);
+        EXPECT_NE(random.seed, before) << "one generator step per call";
     }
 }
 
 TEST_F(RandomTest, RandomIntWideSpanDoesNotOverflow)
 {
     for (int i = 0; i < 1000; ++i) {
-        const int32_t v = randomInt(INT32_MIN, INT32_MAX);
+        const int32_t v = randomInt(random, INT32_MIN, INT32_MAX);
         EXPECT_GE(v, INT32_MIN);
         EXPECT_LE(v, INT32_MIN + 32767);
     }
 }
 
-// Finds a seed whose next draw is the wanted value, so the extremes can be exercised.
-uint32_t seedBefore(int32_t wanted)
+// A generator whose next draw is the wanted value, so the extremes can be exercised.
+RandomState seedBefore(int32_t wanted)
 {
     for (uint32_t s = 0;; ++s) {
-        randomSeed = s;
-        if (nextRandom() == wanted)
-            return s;
+        RandomState probe{s};
+        if (nextRandom(probe) == wanted)
+            return RandomState{s};
     }
 }
 
 TEST_F(RandomTest, RandomFloatExtremes)
 {
-    randomSeed = seedBefore(32767);
-    const double top = randomFloat(0.0f, 1.0f);
+    random = seedBefore(32767);
+    const double top = randomFloat(random, 0.0f, 1.0f);
     EXPECT_EQ(top, 0.9999999990686774);
     EXPECT_EQ(static_cast<float>(top), 1.0f);
 
-    randomSeed = seedBefore(0);
-    EXPECT_EQ(randomFloat(0.0f, 1.0f), 0.0);
+    random = seedBefore(0);
+    EXPECT_EQ(randomFloat(random, 0.0f, 1.0f), 0.0);
 
-    randomSeed = seedBefore(0);
-    EXPECT_EQ(randomFloat(-5.0f, 5.0f), -5.0);
+    random = seedBefore(0);
+    EXPECT_EQ(randomFloat(random, -5.0f, 5.0f), -5.0);
 
     // Reversed bounds: the value runs from a down towards b.
-    randomSeed = seedBefore(32767);
-    const double reversed = randomFloat(1.0f, 0.0f);
+    random = seedBefore(32767);
+    const double reversed = randomFloat(random, 1.0f, 0.0f);
     EXPECT_GT(reversed, 0.0);
     EXPECT_LT(reversed, 1e-8);
 }

@@ -14,18 +14,18 @@
 namespace {
 
 // All water, every photon parked at rest in open water, far from the cells under test.
-class PhotonTest : public ::testing::Test {
+class PhotonTest : public ShowTest {
 protected:
     void SetUp() override
     {
         show.water = WaterState{};
         show.timeline = TimelineState{};
-        randomSeed = 1;
+        show.random.seed = 1;
         for (Photon& p : show.water.photons)
             p = Photon{200.5f, 100.5f, 1.0f, 0.0f, 0.0f, 0.0f};
     }
 
-    static void makeSolid(int column, int row, float nx, float nz)
+    void makeSolid(int column, int row, float nx, float nz)
     {
         show.water.CollisionMap[gridIndex(column, row)] = 1;
         show.water.WallNormals[gridIndex(column, row) * 2] = nx;
@@ -39,9 +39,9 @@ TEST_F(PhotonTest, SpawnAtTapsUsesFiveDrawsAndLandsInTheSpawnAreas)
     int lower = 0;
     for (int i = 0; i < 2000; ++i) {
         Photon p{};
-        const uint32_t before = randomSeed;
-        spawnPhoton(p, show.timeline.tapsRunning != 0);
-        ASSERT_EQ(drawsSince(before), 5);
+        const RandomState before = show.random;
+        spawnPhoton(p, show.random, show.timeline.tapsRunning != 0);
+        ASSERT_EQ(drawsSince(before, show.random), 5);
         const int column = truncToInt(p.x);
         const int row = truncToInt(p.y);
         EXPECT_GE(column, 25);
@@ -65,14 +65,14 @@ TEST_F(PhotonTest, SpawnAtTapsUsesFiveDrawsAndLandsInTheSpawnAreas)
 
 TEST_F(PhotonTest, SpawnDirectionIsSineAndCosineOfTheDrawnAngle)
 {
-    randomSeed = 7;
+    show.random.seed = 7;
     Photon p{};
-    spawnPhoton(p, show.timeline.tapsRunning != 0);
+    spawnPhoton(p, show.random, show.timeline.tapsRunning != 0);
     // Replay the draws: tap, x, y, phase, angle.
-    randomSeed = 7;
+    show.random.seed = 7;
     for (int i = 0; i < 4; ++i)
-        nextRandom();
-    const float angle = static_cast<float>(randomFloat(0.0f, 360.0f));
+        nextRandom(show.random);
+    const float angle = static_cast<float>(randomFloat(show.random, 0.0f, 360.0f));
     EXPECT_EQ(p.dirX, static_cast<float>(sinDeg(angle)));
     EXPECT_EQ(p.dirY, static_cast<float>(cosDeg(angle)));
 }
@@ -81,9 +81,9 @@ TEST_F(PhotonTest, SpawnWithTapsStoppedKeepsThePositionAndUsesTwoDraws)
 {
     show.timeline.tapsRunning = 0;
     Photon p{123.25f, 64.75f, 0.1f, 999.0f, 1.0f, 0.0f};
-    const uint32_t before = randomSeed;
-    spawnPhoton(p, show.timeline.tapsRunning != 0);
-    EXPECT_EQ(drawsSince(before), 2);
+    const RandomState before = show.random;
+    spawnPhoton(p, show.random, show.timeline.tapsRunning != 0);
+    EXPECT_EQ(drawsSince(before, show.random), 2);
     EXPECT_EQ(p.x, 123.25f);
     EXPECT_EQ(p.y, 64.75f);
     EXPECT_EQ(p.amplitude, 1.0f);
@@ -94,7 +94,7 @@ TEST_F(PhotonTest, TwoAndAHalfCellsOverOpenWater)
 {
     Photon& p = show.water.photons[0];
     p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(show.water, 25, show.timeline.tapsRunning != 0);
+    stepPhotons(show.water, show.random, 25, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.x, 13.0f);
     EXPECT_EQ(p.y, 20.5f);
     EXPECT_EQ(p.phase, 50.0f);
@@ -106,7 +106,7 @@ TEST_F(PhotonTest, WallHitInAUnitStepEndsTheMoveAndReflects)
     makeSolid(12, 20, -1.0f, 0.0f);
     Photon& p = show.water.photons[0];
     p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(show.water, 25, show.timeline.tapsRunning != 0);
+    stepPhotons(show.water, show.random, 25, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.x, 11.5f) << "back to where the failed unit step began";
     EXPECT_EQ(p.y, 20.5f);
     EXPECT_EQ(p.amplitude, 1.0f * 0.7f * 0.99f);
@@ -120,7 +120,7 @@ TEST_F(PhotonTest, WallHitInTheRemainderStepHasItsFullEffect)
     makeSolid(12, 20, -1.0f, 0.0f);
     Photon& p = show.water.photons[0];
     p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(show.water, 15, show.timeline.tapsRunning != 0);  // one unit step to 11.5, then 0.5 more into the wall
+    stepPhotons(show.water, show.random, 15, show.timeline.tapsRunning != 0);  // one unit step to 11.5, then 0.5 more into the wall
     EXPECT_EQ(p.x, 11.5f);
     EXPECT_EQ(p.amplitude, 0.7f * 0.99f);
     EXPECT_EQ(p.dirX, -1.0f);
@@ -150,7 +150,7 @@ TEST_F(PhotonTest, OneCellMovesAtTenMilliseconds)
             makeSolid(12, 21, -1.0f, 0.0f);
         Photon& p = show.water.photons[0];
         p = Photon{c.x, c.y, 1.0f, 0.0f, c.dirX, c.dirY};
-        stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
+        stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
         EXPECT_EQ(p.x, c.wantX);
         EXPECT_EQ(p.y, c.wantY);
         EXPECT_EQ(p.amplitude, c.wantAmplitude);
@@ -202,7 +202,7 @@ TEST_F(PhotonTest, ZeroElapsedTimeStillTurnsPhaseAndDecays)
 {
     Photon& p = show.water.photons[0];
     p = Photon{100.25f, 60.75f, 1.0f, 3.0f, 0.6f, 0.8f};
-    stepPhotons(show.water, 0, show.timeline.tapsRunning != 0);
+    stepPhotons(show.water, show.random, 0, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.x, 100.25f);
     EXPECT_EQ(p.y, 60.75f);
     EXPECT_EQ(p.phase, 53.0f);
@@ -215,14 +215,14 @@ TEST_F(PhotonTest, SolidOwnCellRespawnsAtATapOrParksAtTheCorner)
     Photon& p = show.water.photons[0];
 
     p = Photon{100.5f, 60.5f, 0.9f, 7.0f, 1.0f, 0.0f};
-    stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
+    stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.amplitude, 1.0f);
     EXPECT_GE(p.x, 25.0f);
     EXPECT_LE(p.x, 36.0f);
 
     show.timeline.tapsRunning = 0;
     p = Photon{100.5f, 60.5f, 0.9f, 7.0f, 1.0f, 0.0f};
-    stepPhotons(show.water, 10, show.timeline.tapsRunning != 0);
+    stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.x, 0.0f);
     EXPECT_EQ(p.y, 0.0f);
     EXPECT_EQ(p.amplitude, 1.0f);
@@ -235,11 +235,11 @@ TEST_F(PhotonTest, RespawnedOnTheHundredAndSixtyFirstStep)
     Photon& p = show.water.photons[0];
     p = Photon{100.5f, 60.5f, 1.0f, 0.0f, 0.0f, 0.0f};
     for (int step = 1; step <= 160; ++step) {
-        stepPhotons(show.water, 0, show.timeline.tapsRunning != 0);
+        stepPhotons(show.water, show.random, 0, show.timeline.tapsRunning != 0);
         ASSERT_EQ(p.phase, 50.0f * step) << "no respawn before step " << step;
     }
     EXPECT_GT(p.amplitude, 0.2f);
-    stepPhotons(show.water, 0, show.timeline.tapsRunning != 0);
+    stepPhotons(show.water, show.random, 0, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.amplitude, 1.0f);
     EXPECT_LE(p.phase, 5.0f);
 }
@@ -255,7 +255,7 @@ TEST_F(PhotonTest, DecayToExactlyPointTwoCountsAsSpent)
     show.timeline.tapsRunning = 0;
     Photon& p = show.water.photons[0];
     p = Photon{100.5f, 60.5f, a, 0.0f, 0.0f, 0.0f};
-    stepPhotons(show.water, 0, show.timeline.tapsRunning != 0);
+    stepPhotons(show.water, show.random, 0, show.timeline.tapsRunning != 0);
     EXPECT_EQ(p.amplitude, 1.0f);
 }
 
@@ -266,7 +266,7 @@ TEST_F(PhotonTest, DepositAddsEveryPhotonAndSkipsCellsOutsideTheGrid)
     show.water.photons[0] = Photon{7.5f, 3.5f, 0.5f, 90.0f, 0.0f, 0.0f};
     show.water.photons[1] = Photon{7.9f, 3.1f, 0.25f, 30.0f, 0.0f, 0.0f};
     show.water.HeightField[gridIndex(7, 3)] = 1.0f;
-    depositPhotons(show.water);
+    depositPhotons(show.water, scratch.water);
     const float once = static_cast<float>(sinDeg(90.0f) * 0.5 + 1.0);
     const float twice = static_cast<float>(sinDeg(30.0f) * 0.25 + once);
     EXPECT_EQ(show.water.HeightField[gridIndex(7, 3)], twice);
@@ -298,11 +298,11 @@ TEST_F(PhotonTest, PhotonsNeverLeaveAClosedShore)
         makeSolid(kGridColumns - 1, r, -1.0f, 0.0f);
     }
     for (Photon& p : show.water.photons)
-        spawnPhoton(p, show.timeline.tapsRunning != 0);
+        spawnPhoton(p, show.random, show.timeline.tapsRunning != 0);
     const int frames[] = {10, 10, 37, 100, 3, 250, 10};
     for (int round = 0; round < 20; ++round) {
         for (int dt : frames) {
-            stepPhotons(show.water, dt, show.timeline.tapsRunning != 0);
+            stepPhotons(show.water, show.random, dt, show.timeline.tapsRunning != 0);
             for (const Photon& p : show.water.photons) {
                 ASSERT_GE(truncToInt(p.x), 1);
                 ASSERT_LE(truncToInt(p.x), kGridColumns - 2);

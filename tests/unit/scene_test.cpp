@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "data/asset_data.h"
 #include "show/media.h"
 #include "util/numeric.h"
@@ -26,21 +25,23 @@ int recordCommand(const char* command)
     return 0;
 }
 
-TEST(StartShow, FreshStateMeshesPhotonsMusicThenReady)
+class StartShow : public ShowTest {};
+
+TEST_F(StartShow, FreshStateMeshesPhotonsMusicThenReady)
 {
-    sceneReady = false;
+    show.sceneReady = false;
     show.timeline.showTime = 1234;
-    show.scroller.bathVariant = 1;
+    show.bathVariant = 1;
     show.water.HeightField[77] = 3.0f;
     mediaLog.clear();
     const MediaCommandHandler previous = setMediaCommandHandler(recordCommand);
     startShow(show, 4242);
     setMediaCommandHandler(previous);
-    const uint32_t seedAfter = randomSeed;
+    const RandomState seedAfter = show.random;
 
-    EXPECT_TRUE(sceneReady.load());
+    EXPECT_TRUE(show.sceneReady);
     EXPECT_EQ(show.timeline.showTime, 0u);
-    EXPECT_EQ(show.scroller.bathVariant, 0);
+    EXPECT_EQ(show.bathVariant, 0);
     EXPECT_EQ(show.water.HeightField[77], 0.0f);
     EXPECT_EQ(mediaLog, (std::vector<std::string>{kMusicOpen, kMusicPlay}));
 
@@ -61,10 +62,10 @@ TEST(StartShow, FreshStateMeshesPhotonsMusicThenReady)
     // The same generator state, spawned by hand in index order, gives the same photons:
     // the start-up draws nothing else.
     static Photon expected[kPhotonCount];
-    randomSeed = 4242;
+    RandomState replay{4242};
     for (Photon& p : expected)
-        spawnPhoton(p, true);
-    EXPECT_EQ(randomSeed, seedAfter);
+        spawnPhoton(p, replay, true);
+    EXPECT_EQ(replay.seed, seedAfter.seed);
     EXPECT_EQ(std::memcmp(expected, show.water.photons, sizeof expected), 0);
     for (const Photon& p : show.water.photons) {
         ASSERT_GE(p.x, 25.0f);
@@ -74,11 +75,12 @@ TEST(StartShow, FreshStateMeshesPhotonsMusicThenReady)
     }
 }
 
-TEST(StartShow, TwoStartsWithOneSeedGiveEqualStates)
+TEST_F(StartShow, TwoStartsWithOneSeedGiveEqualStates)
 {
-    static ShowState first;
+    ShowState& first = show;
     startShow(first, 99);
-    static ShowState second;
+    const auto secondShow = std::make_unique<ShowState>();
+    ShowState& second = *secondShow;
     second.timeline.waterLevel = 2.0f;
     second.ducks.mainDuckMotion.bob = 1.0f;
     startShow(second, 99);

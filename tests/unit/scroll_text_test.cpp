@@ -41,7 +41,7 @@ bool isPlainMessageChar(char c)
     return c == ' ' || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr(".,!:_", c) != nullptr;
 }
 
-class BuiltinScrollText : public ::testing::Test {
+class BuiltinScrollText : public ShowTest {
 protected:
     const std::string text{reinterpret_cast<const char*>(kabrinoAsset_scroll_text_txt)};
 };

@@ -6,7 +6,6 @@
 
 #include "test_show.h"
 
-#include "app/run_state.h"
 #include "data/font.h"
 #include "show/scroller.h"
 #include "water/grid.h"
@@ -27,7 +26,7 @@ float inkOf(uint8_t v)
 int32_t columnOf(int32_t fixed) { return fixed >> 16; }
 
 // Any ink at all stamped into the text window's rows.
-bool windowHasInk()
+bool windowHasInk(const ShowState& show)
 {
     for (int r = 43; r < 85; ++r)
         for (int c = 0; c < kGridColumns; ++c)
@@ -36,7 +35,7 @@ bool windowHasInk()
     return false;
 }
 
-class ScrollerTest : public ::testing::Test {
+class ScrollerTest : public ShowTest {
 protected:
     void SetUp() override
     {
@@ -56,6 +55,7 @@ protected:
     {
         ownText = text;
         show.scroller = ScrollerState{};
+        show.bathVariant = 0;
         show.scroller.scrollText = ownText.c_str();
         show.scroller.scrollCursor = show.scroller.scrollText;
     }
@@ -191,7 +191,7 @@ TEST_F(ScrollerTest, DrawPassStampsTheTextOnAPausedFrameWithoutMovingIt)
     stampGlyph(show.water.HeightField, 10, 'A');
     stampGlyph(show.water.HeightField, 10 + glyph('A').width + 1, 'B');
     EXPECT_EQ(std::memcmp(expected, show.water.HeightField, sizeof expected), 0);
-    EXPECT_TRUE(windowHasInk());
+    EXPECT_TRUE(windowHasInk(show));
 }
 
 TEST_F(ScrollerTest, FrameInWhichThePauseRunsOutMovesByTheWholeTime)
@@ -292,12 +292,12 @@ TEST_F(ScrollerTest, BathCodeTakesEffectWhenTheCharacterBeforeItLeaves)
     useText("AB #b1# C" + kBlank);
     bool sawB = false;
     for (int frame = 0; frame < 1000 && cursorIndex() < 3; ++frame) {
-        EXPECT_EQ(show.scroller.bathVariant, 0);
+        EXPECT_EQ(show.bathVariant, 0);
         sawB = sawB || cursorIndex() == 1;
         stepScroller(10);
     }
     EXPECT_TRUE(sawB);
-    EXPECT_EQ(show.scroller.bathVariant, 1);
+    EXPECT_EQ(show.bathVariant, 1);
     EXPECT_EQ(show.scroller.scrollText[cursorIndex()], ' ');
     EXPECT_EQ(cursorIndex(), 7u);
 }
@@ -309,7 +309,7 @@ TEST_F(ScrollerTest, OneLongFrameDropsSeveralCharactersAndAppliesEveryCode)
     useText("A #p3# B #b1# C #q1# D" + kBlank);
     stepScroller(2000);
     EXPECT_EQ(show.scroller.scrollPause, 3000);
-    EXPECT_EQ(show.scroller.bathVariant, 1);
+    EXPECT_EQ(show.bathVariant, 1);
     EXPECT_GT(cursorIndex(), ownText.find('D'));
     EXPECT_EQ(show.scroller.scrollText[cursorIndex()], ' ');
     const int32_t c = columnOf(show.scroller.scrollX);
@@ -348,7 +348,7 @@ TEST_F(ScrollerTest, EndCodeEndsTheShowAndStopsTheDropLoopAtOnce)
     useText("A #x# B #b1# C" + kBlank);
     stepScroller(2000);
     EXPECT_TRUE(show.showEnded);
-    EXPECT_EQ(show.scroller.bathVariant, 0) << "no code behind the end code is applied";
+    EXPECT_EQ(show.bathVariant, 0) << "no code behind the end code is applied";
     EXPECT_EQ(cursorIndex(), 2u) << "the cursor is left at the end code";
 }
 
@@ -393,11 +393,11 @@ TEST_F(ScrollerTest, BathCodesForBathsThatDoNotExistAreIgnored)
         SCOPED_TRACE(code);
         useText(std::string("A ") + code + " B #b1# C" + kBlank);
         stepScroller(2000);
-        EXPECT_EQ(show.scroller.bathVariant, 1) << "the codes after it still apply";
+        EXPECT_EQ(show.bathVariant, 1) << "the codes after it still apply";
         EXPECT_FALSE(show.showEnded);
         useText(std::string("A ") + code + " B" + kBlank);
         stepScroller(2000);
-        EXPECT_EQ(show.scroller.bathVariant, 0);
+        EXPECT_EQ(show.bathVariant, 0);
     }
 }
 

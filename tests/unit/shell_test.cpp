@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/run_state.h"
 #include "app/shell.h"
 #include "render/classic/shaders.h"
 #include "scripted_platform.h"
@@ -27,6 +26,7 @@ struct WorkLog {
     bool graphicsFail = false;
     int rejectedShaders = 0;    // compile failures the graphics set-up reports
     uint32_t seedAtBuild = 0;
+    RunFlags* flags = nullptr;  // the render thread's flags, where the test holds them
 };
 WorkLog workLog;
 
@@ -39,12 +39,12 @@ void logEvent(const char* event)
     workLog.events.push_back(event);
 }
 
-// The real start-up on the test show, so the music goes through the platform's handler.
-void fakeStartShow(uint32_t seed)
+// The real start-up on the test's show, so the music goes through the platform's handler.
+void fakeStartShow(void* show, uint32_t seed)
 {
     logEvent("startShow");
     workLog.seedAtBuild = seed;
-    startShow(show, seed);
+    startShow(*static_cast<ShowState*>(show), seed);
 }
 
 bool fakeInitGraphics(GlProcLoader, std::string& error)
@@ -60,12 +60,12 @@ bool fakeInitGraphics(GlProcLoader, std::string& error)
     return !workLog.graphicsFail;
 }
 
-bool fakeFrameStep(const FrameTarget&, int32_t dtMs)
+bool fakeFrameStep(void*, const FrameTarget&, int32_t dtMs)
 {
     workLog.frames.push_back(dtMs);
     const int frame = static_cast<int>(workLog.frames.size());
-    if (frame == workLog.quitAtFrame)
-        quitRequested.store(true);
+    if (frame == workLog.quitAtFrame && workLog.flags != nullptr)
+        workLog.flags->quitRequested.store(true);
     return frame == workLog.endShowAtFrame;
 }
 
@@ -74,9 +74,10 @@ void fakeWarmUp()
     logEvent("warmUp");
 }
 
-ShellWork fakeWork()
+ShellWork fakeWork(ShowState& show)
 {
     ShellWork work;
+    work.user = &show;
     work.startShow = fakeStartShow;
     work.initGraphics = fakeInitGraphics;
     work.frameStep = fakeFrameStep;
@@ -107,22 +108,20 @@ PlatformEvent kindEvent(EventKind kind)
     return e;
 }
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public ShowTest {
 protected:
     void SetUp() override
     {
-        sceneReady.store(false);
-        quitRequested.store(false);
-        show.showEnded = false;
-        aspectRatio = 0.0f;
-        randomSeed = 1;
+        flags.aspectRatio = 0.0f;
         workLog = WorkLog{};
+        workLog.flags = &flags;
         ScriptedPlatform::mediaCommands.clear();
         setMediaCommandHandler(nullptr);
     }
     void TearDown() override { setMediaCommandHandler(nullptr); }
 
     ScriptedPlatform platform;
+    RunFlags flags;
 };
 
 size_t indexOf(const std::vector<std::string>& calls, const std::string& call, size_t from = 0)
@@ -168,7 +167,7 @@ TEST_P(DisplayPaths, WindowModeAndAspect)
 
     std::string error;
     ::testing::internal::CaptureStderr();
-    const bool madeIt = setUpDisplay(platform, error);
+    const bool madeIt = setUpDisplay(platform, flags, error);
     const std::string said = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(madeIt) << error;
     const std::string note = "kabrino: full screen is not available here; the demo runs in a window\n";
@@ -196,10 +195,12 @@ TEST_P(DisplayPaths, WindowModeAndAspect)
     EXPECT_EQ(w.fullScreen, c.fullScreen);
     EXPECT_STREQ(w.title, "kabrino!");
     EXPECT_STREQ(w.className, "KABRINO");
-    // A system that dispatches messages itself hands them to the shell's procedure.
-    EXPECT_EQ(w.onEvent, &handleEvent);
+    // A system that dispatches messages itself hands them to the shell's procedure, which
+    // acts on the flags the display was set up with.
+    ASSERT_NE(w.onEvent, nullptr);
+    EXPECT_EQ(w.eventUser, &flags);
 
-    EXPECT_EQ(aspectRatio, c.aspect);
+    EXPECT_EQ(flags.aspectRatio, c.aspect);
     const auto calls = platform.callsSnapshot();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "hideCursor"), c.cursorHides);
     EXPECT_FALSE(platform.cursorVisible);
@@ -236,7 +237,7 @@ TEST_F(ShellTest, NoWindowAtAllIsAnError)
 {
     platform.windowFails = true;
     std::string error;
-    EXPECT_FALSE(setUpDisplay(platform, error));
+    EXPECT_FALSE(setUpDisplay(platform, flags, error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -293,8 +294,8 @@ class EventTable : public ShellTest, public ::testing::WithParamInterface<EventC
 TEST_P(EventTable, QuitsOrNot)
 {
     const EventCase& c = GetParam();
-    handleEvent(platform, c.event);
-    EXPECT_EQ(quitRequested.load(), c.quits);
+    handleEvent(platform, flags, c.event);
+    EXPECT_EQ(flags.quitRequested.load(), c.quits);
     EXPECT_EQ(platform.quitPosts, c.quits ? 1 : 0);
 }
 
@@ -314,10 +315,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellTest, RenderLoopRunsPacedFramesUntilQuitIsSeenAfterAFrame)
 {
-    sceneReady.store(true);
+    flags.sceneReady.store(true);
     workLog.quitAtFrame = 3;
     platform.ticks = {100, 104, 110, 135, 140, 150};
-    EXPECT_EQ(renderThread(platform, fakeWork()), 0);
+    EXPECT_EQ(renderThread(platform, fakeWork(show), flags), 0);
     // 100 is the start; frames at 110 (after a sleep of 6), 135, 150 (after a sleep of 5).
     EXPECT_EQ(workLog.frames, (std::vector<int32_t>{10, 25, 15}));
     EXPECT_EQ(platform.sleeps, (std::vector<uint32_t>{6, 5}));
@@ -329,18 +330,18 @@ TEST_F(ShellTest, RenderLoopRunsPacedFramesUntilQuitIsSeenAfterAFrame)
 
 TEST_F(ShellTest, NoFrameWhenQuitCameBeforeTheFirst)
 {
-    sceneReady.store(true);
-    quitRequested.store(true);
-    EXPECT_EQ(renderThread(platform, fakeWork()), 0);
+    flags.sceneReady.store(true);
+    flags.quitRequested.store(true);
+    EXPECT_EQ(renderThread(platform, fakeWork(show), flags), 0);
     EXPECT_TRUE(workLog.frames.empty());
 }
 
 TEST_F(ShellTest, EndOfShowStopsFramesAndEndsTheMessageLoop)
 {
-    sceneReady.store(true);
+    flags.sceneReady.store(true);
     platform.tickAdvance = 10;
     workLog.endShowAtFrame = 2;
-    EXPECT_EQ(renderThread(platform, fakeWork()), 0);
+    EXPECT_EQ(renderThread(platform, fakeWork(show), flags), 0);
     EXPECT_EQ(workLog.frames.size(), 2u);
     EXPECT_EQ(platform.quitPosts, 1);
     const auto calls = platform.callsSnapshot();
@@ -359,11 +360,11 @@ class GraphicsFailure : public ShellTest, public ::testing::WithParamInterface<G
 
 TEST_P(GraphicsFailure, ReportedAndNoFrames)
 {
-    sceneReady.store(true);
+    flags.sceneReady.store(true);
     platform.glContextFails = GetParam().contextFails;
     workLog.graphicsFail = GetParam().graphicsFail;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(renderThread(platform, fakeWork()), 1);
+    EXPECT_EQ(renderThread(platform, fakeWork(show), flags), 1);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(workLog.frames.empty());
     ASSERT_EQ(platform.boxes.size(), 1u);
@@ -390,7 +391,7 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
     platform.modes = kWideDisplay;
     platform.events = {kindEvent(EventKind::paint), keyEvent(InputKey::other), buttonEvent(MouseButton::right),
                        keyEvent(InputKey::escape), keyEvent(InputKey::other)};
-    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
 
     const auto calls = platform.callsSnapshot();
     const std::vector<std::string> start(calls.begin(), calls.begin() + 5);
@@ -407,7 +408,6 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
     EXPECT_LT(destroyed, indexOf(calls, "restoreDisplayMode"));
     EXPECT_EQ(calls.back(), "showCursor");
     EXPECT_TRUE(platform.cursorVisible);
-    EXPECT_TRUE(quitRequested.load());
     // The key after Esc was never handled.
     EXPECT_EQ(platform.quitPosts, 1);
 }
@@ -429,7 +429,7 @@ TEST_P(QuitDuringShaderReport, ClosesTheReportsAndEndsWithCodeZero)
     platform.reportsStayOpen = true;
     workLog.rejectedShaders = 2;
     int result = -1;
-    std::thread program([&] { result = startUp(platform, fakeWork()); });
+    std::thread program([&] { result = startUp(platform, fakeWork(show)); });
     const bool reportShown = platform.waitForOpenBox();
     platform.sendEvent(GetParam().event);
     program.join();
@@ -463,7 +463,7 @@ TEST_F(ShellTest, EndOfShowShutsDownInOrderWithCodeZero)
     platform.changeableModes = {{1024, 768}};
     platform.tickAdvance = 10;
     workLog.endShowAtFrame = 4;
-    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
     EXPECT_EQ(workLog.frames.size(), 4u);
     const auto calls = platform.callsSnapshot();
     EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
@@ -474,7 +474,7 @@ TEST_F(ShellTest, BrokenMessageLoopStillStopsTheRenderThread)
 {
     platform.waitForQuitWhenEmpty = false;
     platform.tickAdvance = 10;
-    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
     const auto calls = platform.callsSnapshot();
     EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
 }
@@ -483,7 +483,7 @@ TEST_F(ShellTest, NoDisplayEndsWithCodeOne)
 {
     platform.openSucceeds = false;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(startUp(platform, fakeWork()), 1);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("no display"), std::string::npos);
     EXPECT_TRUE(platform.windows.empty());
     EXPECT_TRUE(workLog.events.empty());
@@ -491,7 +491,7 @@ TEST_F(ShellTest, NoDisplayEndsWithCodeOne)
 
 TEST_F(ShellTest, AContextKindTheSystemCannotMakeEndsWithCodeOneBeforeTheQuestion)
 {
-    ShellWork work = fakeWork();
+    ShellWork work = fakeWork(show);
     work.glContext = GlContextKind::core33;  // the scripted system makes compatibility contexts only
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(startUp(platform, work), 1);
@@ -507,7 +507,7 @@ TEST_F(ShellTest, NoShadersEndsWithCodeOneAfterAnOrderlyShutdown)
     platform.tickAdvance = 10;
     workLog.graphicsFail = true;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(startUp(platform, fakeWork()), 1);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 1);
     ::testing::internal::GetCapturedStderr();
     const auto calls = platform.callsSnapshot();
     EXPECT_EQ(calls.back(), "showCursor");
@@ -521,7 +521,7 @@ TEST_F(ShellTest, EarlyContextIsSetUpAndWarmedThenMovedOntoTheWindow)
     platform.earlyContext = true;
     platform.tickAdvance = 10;
     workLog.endShowAtFrame = 2;
-    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
 
     EXPECT_EQ(std::count(workLog.events.begin(), workLog.events.end(), "initGraphics"), 1);
     const size_t init = indexOf(workLog.events, "initGraphics");
@@ -541,7 +541,7 @@ TEST_F(ShellTest, EarlySetUpFailureIsToldOnceTheWindowIsUp)
     platform.tickAdvance = 10;
     workLog.graphicsFail = true;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(startUp(platform, fakeWork()), 1);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("glCreateProgram"), std::string::npos);
 
     const auto calls = platform.callsSnapshot();
@@ -558,7 +558,7 @@ TEST_F(ShellTest, ShaderReportsOfTheEarlySetUpWaitForTheWindow)
     platform.tickAdvance = 10;
     workLog.rejectedShaders = 2;
     workLog.endShowAtFrame = 1;
-    EXPECT_EQ(startUp(platform, fakeWork()), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
 
     const auto calls = platform.callsSnapshot();
     const size_t shown = indexOf(calls, "showWindow");
@@ -574,7 +574,7 @@ TEST_F(ShellTest, NoWindowAfterAnEarlyStartEndsTheRenderThreadFirst)
     platform.earlyContext = true;
     platform.windowFails = true;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(startUp(platform, fakeWork()), 1);
+    EXPECT_EQ(startUp(platform, fakeWork(show)), 1);
     ::testing::internal::GetCapturedStderr();
 
     const auto calls = platform.callsSnapshot();

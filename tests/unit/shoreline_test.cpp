@@ -28,7 +28,18 @@ bool onBorder(int c, int r)
     return c == 0 || r == 0 || c == kLastColumn || r == kLastRow;
 }
 
-bool solid(int c, int r)
+class ShorelineTest : public ShowTest {
+protected:
+    void SetUp() override { resetCollisionBorder(show.water); }
+
+    bool solid(int c, int r) const;
+    std::set<Cell> solidInterior() const;
+    void expectFillMatchesReference(int column, int row);
+    void fillAllSolid();
+    void setRect(int c0, int r0, int c1, int r1, uint8_t value);
+};
+
+bool ShorelineTest::solid(int c, int r) const
 {
     return show.water.CollisionMap[gridIndex(c, r)] != 0;
 }
@@ -51,7 +62,7 @@ Vector3 atCell(double column, double row, float y = 0)
 }
 
 // Solid interior cells (border left out), as a set.
-std::set<Cell> solidInterior()
+std::set<Cell> ShorelineTest::solidInterior() const
 {
     std::set<Cell> cells;
     for (int r = 1; r < kLastRow; ++r)
@@ -72,16 +83,6 @@ std::set<Cell> blocks(const std::vector<Cell>& centres)
                     cells.insert({c, r});
     return cells;
 }
-
-class ShorelineTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        show.water = WaterState{};
-        resetCollisionBorder(show.water);
-    }
-    void TearDown() override { show.water = WaterState{}; }
-};
 
 // ---- vector helpers ---------------------------------------------------------------------
 
@@ -410,7 +411,7 @@ TEST_F(ShorelineTest, BorderIsSolidWithInwardNormalsAfterEveryRebuild)
         SCOPED_TRACE(level);
         // Stale values everywhere, so a pair the rebuild forgets would show.
         std::fill(std::begin(show.water.WallNormals), std::end(show.water.WallNormals), 9.0f);
-        rebuildCollisionMap(show.water, syntheticTub(), level);
+        rebuildCollisionMap(show.water, scratch.water, syntheticTub(), level);
         for (int r = 0; r < kGridRows; ++r) {
             for (int c = 0; c < kGridColumns; ++c) {
                 if (!onBorder(c, r))
@@ -454,20 +455,20 @@ void referenceFill(uint8_t* map, int column, int row)
     }
 }
 
-void expectFillMatchesReference(int column, int row)
+void ShorelineTest::expectFillMatchesReference(int column, int row)
 {
     std::vector<uint8_t> expected(show.water.CollisionMap, show.water.CollisionMap + kGridCells);
     referenceFill(expected.data(), column, row);
-    floodFillSolid(show.water, column, row);
+    floodFillSolid(show.water, scratch.water, column, row);
     ASSERT_EQ(std::memcmp(expected.data(), show.water.CollisionMap, kGridCells), 0);
 }
 
-void fillAllSolid()
+void ShorelineTest::fillAllSolid()
 {
     std::fill(std::begin(show.water.CollisionMap), std::end(show.water.CollisionMap), uint8_t{1});
 }
 
-void setRect(int c0, int r0, int c1, int r1, uint8_t value)
+void ShorelineTest::setRect(int c0, int r0, int c1, int r1, uint8_t value)
 {
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
@@ -480,7 +481,7 @@ TEST_F(ShorelineTest, PocketReachableOnlyByMovingLeftStaysWater)
     setRect(100, 40, 120, 40, 1);
     setRect(100, 60, 120, 60, 1);
     setRect(100, 40, 100, 60, 1);
-    floodFillSolid(show.water, 1, 1);
+    floodFillSolid(show.water, scratch.water, 1, 1);
     for (int r = 41; r <= 59; ++r)
         for (int c = 101; c <= 120; ++c)
             ASSERT_FALSE(solid(c, r)) << c << "," << r;
@@ -499,7 +500,7 @@ TEST_F(ShorelineTest, StampOnTheStartCellLeavesTheOutsideWater)
     stampWall(show.water, 1, 1, 0, 1);
     rasteriseShoreline(show.water, atCell(60.5, 30.5), atCell(80.5, 30.5), gridBox(), 0, 1);
     const std::set<Cell> before = solidInterior();
-    floodFillSolid(show.water, 1, 1);
+    floodFillSolid(show.water, scratch.water, 1, 1);
     EXPECT_EQ(solidInterior(), before);
     EXPECT_FALSE(solid(3, 3));
 }
@@ -515,7 +516,7 @@ TEST_F(ShorelineTest, FillOfAClosedOutlineLeavesItsInsideAndMarksTheRest)
         const auto [c1, r1] = corner[(k + 1) % 4];
         rasteriseShoreline(show.water, atCell(c0, r0), atCell(c1, r1), box, 1, 0);
     }
-    floodFillSolid(show.water, 1, 1);
+    floodFillSolid(show.water, scratch.water, 1, 1);
     for (int r = 0; r < kGridRows; ++r) {
         for (int c = 0; c < kGridColumns; ++c) {
             const bool inside = c >= 52 && c <= 228 && r >= 22 && r <= 98;
@@ -561,7 +562,7 @@ TEST_F(ShorelineTest, FillReachesAcrossTheWholeGrid)
 {
     // An open grid is filled from (1, 1) in full: far more cells than a recursion would bear
     // comfortably, and every one of them pushed once.
-    floodFillSolid(show.water, 1, 1);
+    floodFillSolid(show.water, scratch.water, 1, 1);
     for (int i = 0; i < kGridCells; ++i)
         ASSERT_EQ(show.water.CollisionMap[i], 1) << i;
 }
@@ -571,7 +572,7 @@ TEST_F(ShorelineTest, FillReachesAcrossTheWholeGrid)
 TEST_F(ShorelineTest, CellsLeftBehindByTheShoreKeepTheirLastNormal)
 {
     const Mesh& tub = syntheticTub();
-    rebuildCollisionMap(show.water, tub, 4.2f);
+    rebuildCollisionMap(show.water, scratch.water, tub, 4.2f);
     const std::vector<float> high(show.water.WallNormals, show.water.WallNormals + kGridCells * 2);
 
     // The cells the low shoreline stamps.
@@ -579,7 +580,7 @@ TEST_F(ShorelineTest, CellsLeftBehindByTheShoreKeepTheirLastNormal)
     traceShoreline(show.water, tub, 1.65f);
     const std::set<Cell> lowStamps = solidInterior();
 
-    rebuildCollisionMap(show.water, tub, 1.65f);
+    rebuildCollisionMap(show.water, scratch.water, tub, 1.65f);
     int kept = 0;
     for (int r = 1; r < kLastRow; ++r) {
         for (int c = 1; c < kLastColumn; ++c) {
@@ -600,7 +601,7 @@ TEST_F(ShorelineTest, StampedCellsGetTheNormalOfTheirWall)
 {
     // The tub's wall facing -x at the far right: normals there point along x, those at the
     // middle of the near and far sides along z.
-    rebuildCollisionMap(show.water, syntheticTub(), 3.0f);
+    rebuildCollisionMap(show.water, scratch.water, syntheticTub(), 3.0f);
     resetCollisionBorder(show.water);
     traceShoreline(show.water, syntheticTub(), 3.0f);
     const int middleRow = kGridRows / 2, middleColumn = kGridColumns / 2;

@@ -7,7 +7,6 @@
 #include "test_show.h"
 
 #include "app/frame_step.h"
-#include "app/run_state.h"
 #include "mesh_blob.h"
 #include "scene/scene.h"
 #include "show/media.h"
@@ -30,31 +29,26 @@ int recordCommand(const char* command)
 
 const std::vector<std::string> kDrainRequest{"open \"tubdrain.mp3\" alias mympg", "play mympg"};
 
-// The collision map the tub gives at one level.
-std::vector<uint8_t> mapAt(float level)
-{
-    rebuildCollisionMap(show.water, syntheticTub(), level);
-    return {show.water.CollisionMap, show.water.CollisionMap + kGridCells};
-}
-
-std::vector<uint8_t> currentMap()
-{
-    return {show.water.CollisionMap, show.water.CollisionMap + kGridCells};
-}
-
-class TimelineTest : public ::testing::Test {
+class TimelineTest : public ShowTest {
 protected:
     void SetUp() override
     {
-        show = ShowState{};
         show.scene.bathMesh[0] = syntheticTub();
         sentCommands.clear();
         previousHandler = setMediaCommandHandler(recordCommand);
     }
-    void TearDown() override
+    void TearDown() override { setMediaCommandHandler(previousHandler); }
+
+    // The collision map the tub gives at one level.
+    std::vector<uint8_t> mapAt(float level)
     {
-        setMediaCommandHandler(previousHandler);
-        show = ShowState{};
+        rebuildCollisionMap(show.water, scratch.water, syntheticTub(), level);
+        return currentMap();
+    }
+
+    std::vector<uint8_t> currentMap() const
+    {
+        return {show.water.CollisionMap, show.water.CollisionMap + kGridCells};
     }
 
     MediaCommandHandler previousHandler = nullptr;
@@ -166,12 +160,7 @@ protected:
     void SetUp() override
     {
         TimelineTest::SetUp();
-        sceneReady.store(true);
-    }
-    void TearDown() override
-    {
-        sceneReady.store(false);
-        TimelineTest::TearDown();
+        show.sceneReady = true;
     }
 };
 
@@ -183,12 +172,12 @@ TEST_F(FrameStepShowTest, MapIsBuiltAtTheLevelTheFrameBeganWith)
 
     show.timeline = TimelineState{};
     fillBytes(show.water.CollisionMap, 0, sizeof show.water.CollisionMap);
-    frameStep(show, FrameTarget{}, 10);
+    frameStep(show, scratch, FrameTarget{}, 10);
     EXPECT_EQ(show.timeline.waterLevel, 1.65f);
     EXPECT_EQ(currentMap(), at4);
 
     // Next frame: built at 1.65, the level the previous frame set.
-    frameStep(show, FrameTarget{}, 10);
+    frameStep(show, scratch, FrameTarget{}, 10);
     EXPECT_EQ(currentMap(), at165);
 }
 
@@ -199,8 +188,8 @@ TEST_F(FrameStepShowTest, MapFollowsTheBathVariant)
                   c = none.addVertex(1, 0, 1), d = none.addVertex(-1, 0, 1);
     none.addQuad(a, b, c, d);
     show.scene.bathMesh[1] = none.build();
-    show.scroller.bathVariant = 1;
-    frameStep(show, FrameTarget{}, 10);
+    show.bathVariant = 1;
+    frameStep(show, scratch, FrameTarget{}, 10);
     // No shoreline: the fill from (1, 1) reaches everything.
     for (int i = 0; i < kGridCells; ++i)
         ASSERT_EQ(show.water.CollisionMap[i], 1) << i;
@@ -215,12 +204,12 @@ TEST_F(FrameStepShowTest, FirstFrameBuildsTheMapAtFourWhileTheLevelBecomesLow)
     bool drawn = false;
     FrameTarget target;
     target.user = &drawn;
-    target.draw = [](const ShowState&, void* user) {
+    target.draw = [](const ShowState& drawn, void* user) {
         // What the drawing sees: the updated level over the map of the level before.
         *static_cast<bool*>(user) = true;
-        EXPECT_EQ(show.timeline.waterLevel, 1.65f);
+        EXPECT_EQ(drawn.timeline.waterLevel, 1.65f);
     };
-    frameStep(show, target, 10);
+    frameStep(show, scratch, target, 10);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(show.timeline.waterLevel, 1.65f);
     EXPECT_EQ(show.timeline.showTime, 10u);

@@ -153,7 +153,7 @@ bool CaptureSession::step(std::string& error)
         target.present = &CaptureSession::presentFrame;
         target.user = this;
     }
-    ended_ = frameStep(*show_, target, frameTime);
+    ended_ = frameStep(*show_, *scratch_, target, frameTime);
     frame_ = frame;
 
     if (pixelsRead_ && wantPicture) {

@@ -64,6 +64,7 @@ private:
 
     CaptureOptions options_;
     std::unique_ptr<ShowState> show_ = std::make_unique<ShowState>();
+    std::unique_ptr<FrameScratch> scratch_ = std::make_unique<FrameScratch>();
     VideoEncoder video_;
     std::string musicFolder_;  // "" for the working directory
     std::vector<uint8_t> pixels_;

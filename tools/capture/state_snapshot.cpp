@@ -65,8 +65,8 @@ void encodeStateSnapshot(const ShowState& show, uint32_t frame, uint8_t* out)
     w.u32(timeline.showTime);
     w.f32(timeline.waterLevel);
     w.u32(timeline.tapsRunning);
-    w.i32(scroller.bathVariant);
-    w.u32(randomSeed);
+    w.i32(show.bathVariant);
+    w.u32(show.random.seed);
     w.i32(scroller.scrollX);
     w.i32(scroller.scrollPause);
     w.i32(scroller.scrollCursor != nullptr && scroller.scrollText != nullptr

@@ -115,6 +115,7 @@ public:
     {
         destroyWindow();
         onEvent_ = request.onEvent;
+        eventUser_ = request.eventUser;
         RECT rect{0, 0, request.width, request.height};
         AdjustWindowRectEx(&rect, kStyle, FALSE, kExtendedStyle);
         window_ = CreateWindowExA(kExtendedStyle, kClassName, request.title, kStyle, request.x,
@@ -204,7 +205,7 @@ private:
         // shell hears of it as the window's end, and the window goes in close().
         const MessageOutcome outcome = windowMessageOutcome(message, wParam);
         if (outcome.isEvent)
-            onEvent_(*this, outcome.event);
+            onEvent_(*this, outcome.event, eventUser_);
         // Nothing paints the window but the frames; an update region left in place would
         // bring WM_PAINT back at once, forever.
         if (message == WM_PAINT)
@@ -272,6 +273,7 @@ private:
     bool timerPeriodSet_ = false;
     HWND window_ = nullptr;
     EventHandler onEvent_ = nullptr;
+    void* eventUser_ = nullptr;
     std::atomic<bool> quitPosted_{false};
     WglContext gl_;
 };

@@ -12,7 +12,7 @@
 void drawScene(const ShowState& show, float aspect)
 {
     const float level = show.timeline.waterLevel;
-    const int32_t bath = show.scroller.bathVariant;
+    const int32_t bath = show.bathVariant;
 
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -202,7 +202,7 @@ void drawDucks(const ShaderPathState& s, const ShowState& show, const Matrix4& p
                  duckTransform(view, kMainDuckPlace[0], ducks.mainDuckY, kMainDuckPlace[1], kMainDuckScale,
                                ducks.mainDuckMotion));
     drawBuffer(s.duck);
-    if (show.scroller.bathVariant != 1)
+    if (show.bathVariant != 1)
         return;
     for (int i = 0; i < 2; ++i) {
         setTransform(p, projection,
@@ -234,7 +234,7 @@ void drawStream(const ShaderPathState& s, int tap)
 void drawTubAndTaps(ShaderPathState& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
 {
     const ShaderPathProgram& p = s.programs.plain;
-    const int32_t bath = show.scroller.bathVariant;
+    const int32_t bath = show.bathVariant;
     gl3.UseProgram(p.program);
     setTransform(p, projection, view);
     setColour(p, kBathColour);
@@ -262,7 +262,7 @@ void drawTubAndTaps(ShaderPathState& s, const ShowState& show, const Matrix4& pr
 
 void drawWater(ShaderPathState& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
 {
-    const int32_t bath = show.scroller.bathVariant;
+    const int32_t bath = show.bathVariant;
     WaterSheet& sheet = s.waterSheet;
     buildWaterSheet(show.water, bath, sheet);
     const int32_t count = sheetTriangles(sheet, s.sheetIndices);
