@@ -399,6 +399,9 @@ const char* captureUsage()
         }
         return t + "\n"
                    "Without --frames or --until-end the run ends at the last frame in --at.\n"
+                   "A finished run's last line on standard output is, for scripts,\n"
+                   "  result: frames=N show_time_ms=MS ended=yes|no\n"
+                   "(the frames run, the show time they reached, whether the end code stopped it).\n"
                    "Exit codes: 0 done, 1 failure, 2 bad arguments, 130 stopped by SIGINT, SIGTERM or\n"
                    "SIGHUP (what was written is named; a video in progress is removed).\n";
     }();
