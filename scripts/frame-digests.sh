@@ -4,6 +4,7 @@
 # DIR holds frame-NNNNNN.png files from `kabrino-capture --png DIR --at LIST` (seed 1, dt 10).
 # Each line is the frame number and the SHA-256 of the decoded pixels as 8-bit RGB rows, top
 # row first, so a different PNG compression of the same picture gives the same digest.
+# The pixels_frame_digests test (tests/pixels/frame_digests.sh) digests its pictures here too.
 set -euo pipefail
 dir="$1"
 echo "# frame  sha256 of the decoded RGB24 pixels (kabrino-capture --seed 1 --dt 10 --png)"

@@ -13,5 +13,11 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
     [ -d "$ref/$3" ] || continue
     python3 "$here/make_show_digests.py" "$1" "$2" "$ref/$3"
   done
-  sed -n 's/.*the end code stopped the show at frame \([0-9]*\).*/1 10 end \1/p' "$ref/gen1.log" | tail -1
+  # The seed 1 run's "result: frames=N show_time_ms=MS ended=yes|no" line from the tool.
+  awk '$1 == "result:" {
+         delete r
+         for (i = 2; i <= NF; i++) { split($i, kv, "="); r[kv[1]] = kv[2] }
+         if (r["ended"] == "yes") end = r["frames"]
+       }
+       END { if (end != "") print "1 10 end " end }' "$ref/gen1.log"
 } > "$here/show_digests.txt"

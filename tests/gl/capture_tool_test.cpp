@@ -252,12 +252,24 @@ TEST_F(CaptureTool, TheEndCodeStopsTheRunAndItsFrameHasNoPicture)
     // Five-second frames reach the end code (about 232 s of show) in under fifty frames.
     const ToolRun r = run("--dt 5000 --until-end");
     ASSERT_EQ(r.code, 0) << r.err;
-    unsigned endFrame = 0;
-    const size_t at = r.out.find("at frame ");
+    // The last line, for scripts, and the one a person reads say the same frame.
+    unsigned endFrame = 0, showTime = 0;
+    char ended[4] = {};
+    const size_t at = r.out.rfind("result: ");
     ASSERT_NE(at, std::string::npos) << r.out;
-    endFrame = static_cast<unsigned>(std::stoul(r.out.substr(at + 9)));
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "result: frames=%u show_time_ms=%u ended=%3s", &endFrame,
+                          &showTime, ended), 3) << r.out;
+    EXPECT_EQ(r.out.find('\n', at), r.out.size() - 1) << "the result line is the last: " << r.out;
+    EXPECT_STREQ(ended, "yes");
+    EXPECT_EQ(showTime, endFrame * 5000u);
+    EXPECT_NE(r.out.find("the end code stopped the show at frame " + std::to_string(endFrame) + " "),
+              std::string::npos) << r.out;
     EXPECT_GE(endFrame * 5000u, 220000u);
     EXPECT_LE(endFrame * 5000u, 245000u);
+
+    const ToolRun counted = run("--dt 5000 --frames 3");
+    ASSERT_EQ(counted.code, 0) << counted.err;
+    EXPECT_TRUE(counted.out.ends_with("\nresult: frames=3 show_time_ms=15000 ended=no\n")) << counted.out;
 
     const std::string frame = std::to_string(endFrame);
     const ToolRun more = run("--dt 5000 --frames " + std::to_string(endFrame + 5) + " --dump-state s --at "

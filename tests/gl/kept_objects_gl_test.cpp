@@ -4,10 +4,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
-#include <vector>
 
+#include "mesh_blob.h"
 #include "render/classic/graphics.h"
 #include "platform/offscreen_gl.h"
 #include "render/classic/gl_objects.h"
@@ -19,21 +18,17 @@ constexpr int kSize = 64;
 
 // One quad over the left half of the view (x -1..0) at depth 0; its corner texture
 // coordinates run 0..1 so a texture shows across it.
-std::vector<uint32_t> leftHalfQuad()
+const Mesh& leftHalfQuad()
 {
-    const float vertices[4][3] = {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0}};
-    const MeshQuad quad = {{0, 1, 2, 3}, {0, 0, 0, 0}, {0, 1, 2, 3}};
-    const float normal[3] = {0, 0, 1};
-    const float texCoords[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    std::vector<uint32_t> words(meshBlobBytes(4, 1, 0, 1, 4) / 4);
-    auto* at = reinterpret_cast<unsigned char*>(words.data());
-    const int32_t counts[5] = {4, 1, 0, 1, 4};
-    std::memcpy(at, counts, 20);
-    std::memcpy(at + 20, vertices, 48);
-    std::memcpy(at + 68, &quad, 48);
-    std::memcpy(at + 116, normal, 12);
-    std::memcpy(at + 128, texCoords, 32);
-    return words;
+    MeshBlobBuilder b;
+    b.addVertex(-1, -1, 0);
+    b.addVertex(0, -1, 0);
+    b.addVertex(0, 1, 0);
+    b.addVertex(-1, 1, 0);
+    b.normals = {{0, 0, 1}};
+    b.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    b.addQuad(0, 1, 2, 3, {0, 0, 0, 0}, {0, 1, 2, 3});
+    return b.build();
 }
 
 // A 1 x 1 green texture, nearest filtering.
@@ -88,8 +83,7 @@ void expectRedLeftBlueRight(const Mesh& mesh, GlObjectName& list, const char* wh
 
 TEST(KeptObjectsGl, MeshListDrawsLikeTheImmediateCallsAndIsRemadeForANewContext)
 {
-    const std::vector<uint32_t> blob = leftHalfQuad();
-    static const Mesh mesh = buildMesh(blob.data());
+    static const Mesh& mesh = leftHalfQuad();
     static GlObjectName list;
     {
         OffscreenGl first;
@@ -126,8 +120,7 @@ TEST(KeptObjectsGl, TextureIsFilledOnceAndRemadeForANewContext)
     static int* fillCount = nullptr;
     fillCount = &fills;
     static GlObjectName texture;
-    const std::vector<uint32_t> blob = leftHalfQuad();
-    static const Mesh mesh = buildMesh(blob.data());
+    static const Mesh& mesh = leftHalfQuad();
     auto countingFill = [] {
         ++*fillCount;
         fillGreen();

@@ -3,10 +3,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
-#include <vector>
 
+#include "mesh_blob.h"
 #include "platform/offscreen_gl.h"
 #include "render/classic/mesh_draw.h"
 
@@ -15,21 +14,17 @@ namespace {
 constexpr int kSize = 64;
 
 // One quad over the left half of the view (x -1..0) at depth 0, no triangles.
-std::vector<uint32_t> leftHalfQuad()
+const Mesh& leftHalfQuad()
 {
-    const float vertices[4][3] = {{-1, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-1, 1, 0}};
-    const MeshQuad quad = {{0, 1, 2, 3}, {0, 0, 0, 0}, {0, 0, 0, 0}};
-    const float normal[3] = {0, 0, 1};
-    const float texCoord[2] = {0.25f, 0.75f};
-    std::vector<uint32_t> words(meshBlobBytes(4, 1, 0, 1, 1) / 4);
-    auto* at = reinterpret_cast<unsigned char*>(words.data());
-    const int32_t counts[5] = {4, 1, 0, 1, 1};
-    std::memcpy(at, counts, 20);
-    std::memcpy(at + 20, vertices, 48);
-    std::memcpy(at + 68, &quad, 48);
-    std::memcpy(at + 116, normal, 12);
-    std::memcpy(at + 128, texCoord, 8);
-    return words;
+    MeshBlobBuilder b;
+    b.addVertex(-1, -1, 0);
+    b.addVertex(0, -1, 0);
+    b.addVertex(0, 1, 0);
+    b.addVertex(-1, 1, 0);
+    b.normals = {{0, 0, 1}};
+    b.texCoords = {{0.25f, 0.75f}};
+    b.addQuad(0, 1, 2, 3);
+    return b.build();
 }
 
 TEST(DrawMeshGl, QuadAppearsInTheCurrentColourAndBatchesAreClosed)
@@ -37,8 +32,7 @@ TEST(DrawMeshGl, QuadAppearsInTheCurrentColourAndBatchesAreClosed)
     OffscreenGl gl;
     std::string error;
     ASSERT_TRUE(gl.open(kSize, kSize, error)) << error;
-    const std::vector<uint32_t> blob = leftHalfQuad();
-    const Mesh mesh = buildMesh(blob.data());
+    const Mesh& mesh = leftHalfQuad();
 
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);

@@ -1,5 +1,6 @@
 #include "mesh_blob.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,47 +12,48 @@ int32_t MeshBlobBuilder::addVertex(float x, float y, float z)
     return static_cast<int32_t>(vertices.size() - 1);
 }
 
-void MeshBlobBuilder::addQuad(int32_t a, int32_t b, int32_t c, int32_t d)
+void MeshBlobBuilder::addQuad(int32_t a, int32_t b, int32_t c, int32_t d,
+                              std::array<int32_t, 4> normal, std::array<int32_t, 4> texCoord)
 {
-    quads.push_back({a, b, c, d});
+    MeshQuad quad{{a, b, c, d}, {}, {}};
+    std::copy(normal.begin(), normal.end(), quad.normal);
+    std::copy(texCoord.begin(), texCoord.end(), quad.texCoord);
+    quads.push_back(quad);
 }
 
 void MeshBlobBuilder::addTriangle(int32_t a, int32_t b, int32_t c)
 {
-    triangles.push_back({a, b, c});
+    triangles.push_back({{a, b, c}, {}, {}});
 }
+
+namespace {
+
+// Copies `items` to `at` back to back and returns the place after them.
+template <typename T>
+unsigned char* put(unsigned char* at, const std::vector<T>& items)
+{
+    if (!items.empty())
+        std::memcpy(at, items.data(), items.size() * sizeof(T));
+    return at + items.size() * sizeof(T);
+}
+
+} // namespace
 
 std::vector<uint32_t> MeshBlobBuilder::pack() const
 {
-    const auto v = static_cast<int32_t>(vertices.size());
-    const auto q = static_cast<int32_t>(quads.size());
-    const auto t = static_cast<int32_t>(triangles.size());
-    std::vector<uint32_t> words(meshBlobBytes(v, q, t, 1, 1) / 4, 0);
-    auto* bytes = reinterpret_cast<unsigned char*>(words.data());
-    const int32_t header[5] = {v, q, t, 1, 1};
-    std::memcpy(bytes, header, sizeof header);
-    unsigned char* at = bytes + kMeshHeaderBytes;
-    for (const auto& p : vertices) {
-        std::memcpy(at, p.data(), 12);
-        at += 12;
-    }
-    for (const auto& quad : quads) {
-        MeshQuad record{};
-        for (int k = 0; k < 4; ++k)
-            record.vertex[k] = quad[k];
-        std::memcpy(at, &record, sizeof record);
-        at += sizeof record;
-    }
-    for (const auto& triangle : triangles) {
-        MeshTriangle record{};
-        for (int k = 0; k < 3; ++k)
-            record.vertex[k] = triangle[k];
-        std::memcpy(at, &record, sizeof record);
-        at += sizeof record;
-    }
-    const float normal[3] = {0, 1, 0};
-    std::memcpy(at, normal, sizeof normal);
-    return words;  // the texture coordinate stays (0, 0)
+    static_assert(sizeof(vertices[0]) == 12 && sizeof(normals[0]) == 12 && sizeof(texCoords[0]) == 8);
+    const int32_t header[5] = {static_cast<int32_t>(vertices.size()), static_cast<int32_t>(quads.size()),
+                               static_cast<int32_t>(triangles.size()), static_cast<int32_t>(normals.size()),
+                               static_cast<int32_t>(texCoords.size())};
+    std::vector<uint32_t> words(meshBlobBytes(header[0], header[1], header[2], header[3], header[4]) / 4, 0);
+    auto* at = reinterpret_cast<unsigned char*>(words.data());
+    std::memcpy(at, header, sizeof header);
+    at = put(at + kMeshHeaderBytes, vertices);
+    at = put(at, quads);
+    at = put(at, triangles);
+    at = put(at, normals);
+    put(at, texCoords);
+    return words;
 }
 
 const Mesh& MeshBlobBuilder::build() const

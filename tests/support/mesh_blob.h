@@ -10,14 +10,20 @@
 
 struct MeshBlobBuilder {
     std::vector<std::array<float, 3>> vertices;
-    std::vector<std::array<int32_t, 4>> quads;
-    std::vector<std::array<int32_t, 3>> triangles;
+    std::vector<MeshQuad> quads;
+    std::vector<MeshTriangle> triangles;
+    // What the corners' normal and texture coordinate indices name: unless a test sets its
+    // own, one normal pointing up and the texture coordinate (0, 0).
+    std::vector<std::array<float, 3>> normals = {{0, 1, 0}};
+    std::vector<std::array<float, 2>> texCoords = {{0, 0}};
 
     int32_t addVertex(float x, float y, float z);
-    void addQuad(int32_t a, int32_t b, int32_t c, int32_t d);
+    // Corner k takes normals[normal[k]] and texCoords[texCoord[k]].
+    void addQuad(int32_t a, int32_t b, int32_t c, int32_t d, std::array<int32_t, 4> normal = {},
+                 std::array<int32_t, 4> texCoord = {});
     void addTriangle(int32_t a, int32_t b, int32_t c);
 
-    // The blob (one normal and one texture coordinate, every corner using index 0), as words.
+    // The blob, as words.
     std::vector<uint32_t> pack() const;
 
     // buildMesh over a packed copy; blob and mesh stay alive until the process ends.

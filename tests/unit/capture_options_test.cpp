@@ -145,6 +145,7 @@ TEST(CaptureOptions, HelpIsNotAnError)
 {
     EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
     EXPECT_EQ(parse({"--frames", "3", "-h"}).outcome, ParseOutcome::Help);
+    EXPECT_EQ(parse({"-h", "--bogus"}).outcome, ParseOutcome::Help) << "nothing after it is read";
 }
 
 TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
@@ -206,6 +207,32 @@ TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
         {{"--frames", "1", "--until-end=yes"}, "no value"},
         {{"--frames", "1", "--verbose"}, "unknown option"},
         {{"--frames", "1", "extra"}, "unexpected"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--dt"}, "--dt needs a value"},
+        {{"--png"}, "--png needs a value"},
+        {{"--dump-state"}, "--dump-state needs a value"},
+        {{"--png", "p", "--at"}, "--at needs a value"},
+        {{"--video"}, "--video needs a value"},
+        {{"--video", "a.mp4", "--fps"}, "--fps needs a value"},
+        {{"--video", "a.mp4", "--music"}, "--music needs a value"},
+        {{"--png", "p", "--at", "1", "--size"}, "--size needs a value"},
+        {{"--png", "p", "--at", "1", "--supersample"}, "--supersample needs a value"},
+        {{"--png", "p", "--at", "1", "--renderer"}, "--renderer needs a value"},
+        {{"--seed=", "--frames", "1"}, "--seed needs a whole number"},
+        {{"--png", "p", "--at="}, "--at needs a comma-separated list"},
+        {{"--seed", "1", "--seed", "2", "--frames", "1"}, "--seed given twice"},
+        {{"--dt", "10", "--dt", "10", "--frames", "1"}, "--dt given twice"},
+        {{"--video", "a.mp4", "--fps", "50", "--fps", "50", "--frames", "1"}, "--fps given twice"},
+        {{"--png", "p", "--png", "q", "--at", "1"}, "--png given twice"},
+        {{"--dump-state", "s", "--dump-state", "t", "--at", "1"}, "--dump-state given twice"},
+        {{"--dump-state", "s", "--at", "0", "--at", "1"}, "twice"},
+        {{"--until-end", "--until-end"}, "either"},
+        {{"--help=1"}, "--help takes no value"},
+        {{"-h=1"}, "unknown option '-h=1'"},
+        {{"--bogus=1", "--frames", "1"}, "unknown option '--bogus'"},
+        {{"-"}, "unknown option '-'"},
+        {{"--frames", "1", ""}, "unexpected argument ''"},
+        {{"--bogus", "--help"}, "unknown option"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -73,12 +73,9 @@ bool parseSize(std::string_view text, int& width, int& height)
     return true;
 }
 
-} // namespace
-
-ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
-                                 std::string& error)
-{
-    options = CaptureOptions{};
+// What the options read so far have set, beyond the options themselves.
+struct Parse {
+    CaptureOptions& options;
     bool framesGiven = false;
     bool fpsGiven = false;
     bool rendererGiven = false;
@@ -88,10 +85,267 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
     bool supersampleGiven = false;
     // --at belongs to the --png / --dump-state options before it that have no list yet;
     // outputs still without one at the end take the last --at given.
-    FrameList pngAt;
-    FrameList stateAt;
-    FrameList lastAt;
+    FrameList pngAt{};
+    FrameList stateAt{};
+    FrameList lastAt{};
+};
 
+// Takes one option's value (empty for a flag): "" when it is accepted, else why not.
+using Apply = std::string (*)(Parse& p, const std::string& name, std::string_view value);
+
+std::string applyUntilEnd(Parse& p, const std::string&, std::string_view)
+{
+    if (p.options.untilEnd || p.framesGiven)
+        return "give either --frames N or --until-end, once";
+    p.options.untilEnd = true;
+    return {};
+}
+
+std::string applySeed(Parse& p, const std::string&, std::string_view value)
+{
+    const auto seed = parseCount(value, UINT32_MAX);
+    if (p.seedGiven || !seed)
+        return p.seedGiven ? "--seed given twice" : "--seed needs a whole number 0..4294967295";
+    p.options.seed = static_cast<uint32_t>(*seed);
+    p.seedGiven = true;
+    return {};
+}
+
+std::string applyDt(Parse& p, const std::string&, std::string_view value)
+{
+    if (p.dtGiven)
+        return "--dt given twice";
+    std::vector<int64_t> list;
+    if (!parseList(value, kMaxFrameTime, list))
+        return "--dt needs a comma-separated list of milliseconds 0.." + std::to_string(kMaxFrameTime);
+    p.options.frameTimes.assign(list.begin(), list.end());
+    p.dtGiven = true;
+    return {};
+}
+
+std::string applyFrames(Parse& p, const std::string&, std::string_view value)
+{
+    const auto frames = parseCount(value, kMaxFrames);
+    if (p.framesGiven || p.options.untilEnd)
+        return "give either --frames N or --until-end, once";
+    if (!frames || *frames == 0)
+        return "--frames needs a whole number 1.." + std::to_string(kMaxFrames);
+    p.options.frames = static_cast<uint32_t>(*frames);
+    p.framesGiven = true;
+    return {};
+}
+
+std::string applyFps(Parse& p, const std::string&, std::string_view value)
+{
+    if (p.fpsGiven)
+        return "--fps given twice";
+    if (value != "100" && value != "60" && value != "50")
+        return "--fps is 100 (every frame), 60 (frames of 17, 17 and 16 ms) or 50 "
+               "(every second frame)";
+    p.options.videoFps = value == "50" ? 50 : value == "60" ? 60 : 100;
+    p.fpsGiven = true;
+    return {};
+}
+
+std::string applySize(Parse& p, const std::string&, std::string_view value)
+{
+    if (p.sizeGiven)
+        return "--size given twice";
+    if (!parseSize(value, p.options.width, p.options.height))
+        return "--size needs WIDTHxHEIGHT in pixels, each 1.." + std::to_string(kMaxSide)
+            + " (e.g. 1920x1080)";
+    p.sizeGiven = true;
+    return {};
+}
+
+std::string applySupersample(Parse& p, const std::string&, std::string_view value)
+{
+    const auto factor = parseCount(value, kMaxSupersample);
+    if (p.supersampleGiven)
+        return "--supersample given twice";
+    if (!factor || *factor == 0)
+        return "--supersample is 1, 2, 3 or 4";
+    p.options.supersample = static_cast<int>(*factor);
+    p.supersampleGiven = true;
+    return {};
+}
+
+// --png, --dump-state, --video and --music: one path each.
+template <std::string CaptureOptions::*path>
+std::string applyPath(Parse& p, const std::string& name, std::string_view value)
+{
+    std::string& target = p.options.*path;
+    if (value.empty())
+        return name + " needs a non-empty path";
+    if (!target.empty())
+        return name + " given twice";
+    target = std::string(value);
+    return {};
+}
+
+std::string applyRenderer(Parse& p, const std::string&, std::string_view value)
+{
+    if (p.rendererGiven)
+        return "--renderer given twice";
+    if (!renderPathByName(std::string(value), p.options.renderer))
+        return "--renderer is classic or shader";
+    p.rendererGiven = true;
+    return {};
+}
+
+std::string applyAt(Parse& p, const std::string&, std::string_view value)
+{
+    std::vector<int64_t> list;
+    if (!parseList(value, kMaxFrames, list))
+        return "--at needs a comma-separated list of frame numbers";
+    p.lastAt = {true, sortedUnique(list)};
+    bool used = false;
+    if (!p.options.pngDir.empty() && !p.pngAt.given) {
+        p.pngAt = p.lastAt;
+        used = true;
+    }
+    if (!p.options.stateDir.empty() && !p.stateAt.given) {
+        p.stateAt = p.lastAt;
+        used = true;
+    }
+    if (!used && (p.pngAt.given || p.stateAt.given))
+        return "--at given twice for the same output";
+    return {};
+}
+
+struct OptionRow {
+    std::string_view name;   // "--seed"
+    std::string_view alias;  // another spelling, or empty
+    const char* value;       // the value as the help shows it; nullptr: the option takes none
+    Apply apply;             // nullptr: asks for the help text
+    // The help's description; a line after "\n" continues it, unless it names another form of
+    // the option before a tab ("--fps 50\t...").
+    const char* usage;
+};
+
+// In the order of the help text.
+const OptionRow kOptions[] = {
+    {"--seed", {}, "N", applySeed, "random seed before the scene is built (default 1)"},
+    {"--dt", {}, "LIST", applyDt, "frame times in milliseconds, cycled (default 10)"},
+    {"--frames", {}, "N", applyFrames, "run N frames"},
+    {"--until-end", {}, nullptr, applyUntilEnd, "run until the scroll text's end code"},
+    {"--png", {}, "DIR", applyPath<&CaptureOptions::pngDir>,
+     "write DIR/frame-NNNNNN.png at the frames of --at (1 = first)"},
+    {"--dump-state", {}, "DIR", applyPath<&CaptureOptions::stateDir>,
+     "write DIR/state-NNNNNN.bin after the frames of --at\n"
+     "(0 = after the scene set-up, before the first frame)"},
+    {"--at", {}, "LIST", applyAt,
+     "comma-separated frame numbers for the --png / --dump-state\n"
+     "given before it (or for all of them if given once)"},
+    {"--video", {}, "FILE", applyPath<&CaptureOptions::videoPath>,
+     "write an H.264 MP4 of every frame at 100 fps, with the music\n"
+     "and drain sound: those of the working directory when it has\n"
+     "them, else the ones the build composed"},
+    {"--fps", {}, "60", applyFps,
+     "... at 60 fps instead, frames of 17, 17 and 16 ms in turn\n"
+     "--fps 50\t... of every second frame at 50 fps instead"},
+    {"--music", {}, "DIR", applyPath<&CaptureOptions::musicDir>,
+     "... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead"},
+    {"--size", {}, "WxH", applySize,
+     "pictures and video of W x H pixels, the view widened or\n"
+     "narrowed to that shape (default 1024x768)"},
+    {"--supersample", {}, "N", applySupersample,
+     "draw N x N times as many pixels and filter down (1..4)"},
+    {"--renderer", {}, "PATH", applyRenderer,
+     "draw with the classic GL 1.x path (default) or the shader\n"
+     "path, on an OpenGL ES 3.0 context"},
+    {"--help", "-h", nullptr, nullptr, "this text"},
+};
+
+const OptionRow* findOption(std::string_view name)
+{
+    for (const OptionRow& row : kOptions)
+        if (name == row.name || (!row.alias.empty() && name == row.alias))
+            return &row;
+    return nullptr;
+}
+
+// The checks of the options together, once all are read; "" when they fit.
+std::string finishOptions(Parse& p)
+{
+    CaptureOptions& options = p.options;
+    if (p.fpsGiven && options.videoPath.empty())
+        return "--fps only applies to --video";
+    if (options.videoFps == 60) {
+        if (p.dtGiven)
+            return "--fps 60 runs frames of 17, 17 and 16 ms: give no --dt with it";
+        options.frameTimes = kSixtyFpsFrameTimes;
+    }
+    if ((p.sizeGiven || p.supersampleGiven) && options.pngDir.empty() && options.videoPath.empty())
+        return std::string(p.sizeGiven ? "--size" : "--supersample")
+            + " only applies to --png and --video";
+    if (!options.videoPath.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
+        return "--size " + std::to_string(options.width) + "x" + std::to_string(options.height)
+            + ": the video needs an even width and height (yuv420p)";
+    if (p.rendererGiven && options.pngDir.empty() && options.videoPath.empty())
+        return "--renderer only applies to --png and --video";
+    if (!options.musicDir.empty() && options.videoPath.empty())
+        return "--music only applies to --video";
+    if (!options.pngDir.empty() && !p.pngAt.given)
+        p.pngAt = p.lastAt;
+    if (!options.stateDir.empty() && !p.stateAt.given)
+        p.stateAt = p.lastAt;
+    if (p.lastAt.given && options.pngDir.empty() && options.stateDir.empty())
+        return "--at needs --png DIR or --dump-state DIR";
+    if (!options.pngDir.empty() && !p.pngAt.given)
+        return "--png needs --at LIST";
+    if (!options.stateDir.empty() && !p.stateAt.given)
+        return "--dump-state needs --at LIST";
+    options.pngFrames = p.pngAt.frames;
+    options.stateFrames = p.stateAt.frames;
+    if (!options.pngFrames.empty() && options.pngFrames.front() == 0)
+        return "--png frames start at 1: frame 0 has no picture";
+
+    const uint32_t lastWanted = std::max(options.pngFrames.empty() ? 0u : options.pngFrames.back(),
+                                         options.stateFrames.empty() ? 0u : options.stateFrames.back());
+    if (!p.framesGiven && !options.untilEnd) {
+        if (!p.pngAt.given && !p.stateAt.given)
+            return "give --frames N or --until-end";
+        // Run just far enough for the last picture or snapshot asked for.
+        options.frames = lastWanted;
+    }
+    if (p.framesGiven && lastWanted > options.frames)
+        return "frame " + std::to_string(lastWanted) + " in --at lies beyond --frames "
+            + std::to_string(options.frames);
+    return {};
+}
+
+// The help's lines for one option: its form, padded to one column, and its description.
+void addUsage(std::string& text, const std::string& form, std::string_view usage)
+{
+    constexpr size_t kColumn = 22;
+    std::string_view left = form;
+    while (true) {
+        const size_t newline = usage.find('\n');
+        std::string_view line = usage.substr(0, newline);
+        if (const size_t tab = line.find('\t'); tab != std::string_view::npos) {
+            left = line.substr(0, tab);
+            line.remove_prefix(tab + 1);
+        }
+        std::string start = left.empty() ? std::string() : "  " + std::string(left);
+        start.resize(std::max(start.size() + 1, kColumn), ' ');
+        text += start;
+        text += line;
+        text += '\n';
+        if (newline == std::string_view::npos)
+            return;
+        usage.remove_prefix(newline + 1);
+        left = {};
+    }
+}
+
+} // namespace
+
+ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
+                                 std::string& error)
+{
+    options = CaptureOptions{};
+    Parse p{options};
     auto fail = [&](std::string message) {
         error = std::move(message);
         return ParseOutcome::Error;
@@ -99,207 +353,57 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        std::string_view inlineValue;
-        bool hasInline = false;
-        if (arg.starts_with("--")) {
-            const size_t equals = arg.find('=');
-            if (equals != std::string_view::npos) {
-                inlineValue = arg.substr(equals + 1);
-                arg = arg.substr(0, equals);
-                hasInline = true;
-            }
+        std::optional<std::string_view> inlineValue;
+        if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
+            inlineValue = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
         }
         const std::string name(arg);
-        auto takeValue = [&](std::string_view& value) {
-            if (hasInline) {
-                value = inlineValue;
-                return true;
-            }
-            if (i + 1 >= argc)
-                return false;
-            value = argv[++i];
-            return true;
-        };
-        const bool isFlag = arg == "--help" || arg == "-h" || arg == "--until-end";
-        if (isFlag && hasInline)
-            return fail(name + " takes no value");
-        if (arg == "--help" || arg == "-h")
-            return ParseOutcome::Help;
-        if (arg == "--until-end") {
-            if (options.untilEnd || framesGiven)
-                return fail("give either --frames N or --until-end, once");
-            options.untilEnd = true;
-            continue;
-        }
-
-        const bool known = arg == "--seed" || arg == "--dt" || arg == "--frames" || arg == "--png"
-            || arg == "--at" || arg == "--video" || arg == "--fps" || arg == "--dump-state"
-            || arg == "--music" || arg == "--renderer" || arg == "--size" || arg == "--supersample";
-        if (!known) {
-            if (!arg.starts_with("-"))
-                return fail("unexpected argument '" + name + "'");
-            return fail("unknown option '" + name + "'");
-        }
+        const OptionRow* row = findOption(arg);
+        if (row == nullptr)
+            return fail(arg.starts_with("-") ? "unknown option '" + name + "'"
+                                             : "unexpected argument '" + name + "'");
+        const bool takesValue = row->value != nullptr;
         std::string_view value;
-        if (!takeValue(value))
+        if (inlineValue && !takesValue)
+            return fail(name + " takes no value");
+        if (inlineValue)
+            value = *inlineValue;
+        else if (takesValue && i + 1 >= argc)
             return fail(name + " needs a value");
-        std::vector<int64_t> list;
-
-        if (arg == "--seed") {
-            const auto seed = parseCount(value, UINT32_MAX);
-            if (seedGiven || !seed)
-                return fail(seedGiven ? "--seed given twice"
-                                      : "--seed needs a whole number 0..4294967295");
-            options.seed = static_cast<uint32_t>(*seed);
-            seedGiven = true;
-        } else if (arg == "--dt") {
-            if (dtGiven)
-                return fail("--dt given twice");
-            if (!parseList(value, kMaxFrameTime, list))
-                return fail("--dt needs a comma-separated list of milliseconds 0.."
-                            + std::to_string(kMaxFrameTime));
-            options.frameTimes.assign(list.begin(), list.end());
-            dtGiven = true;
-        } else if (arg == "--frames") {
-            const auto frames = parseCount(value, kMaxFrames);
-            if (framesGiven || options.untilEnd)
-                return fail("give either --frames N or --until-end, once");
-            if (!frames || *frames == 0)
-                return fail("--frames needs a whole number 1.." + std::to_string(kMaxFrames));
-            options.frames = static_cast<uint32_t>(*frames);
-            framesGiven = true;
-        } else if (arg == "--fps") {
-            if (fpsGiven)
-                return fail("--fps given twice");
-            if (value != "100" && value != "60" && value != "50")
-                return fail("--fps is 100 (every frame), 60 (frames of 17, 17 and 16 ms) or 50 "
-                            "(every second frame)");
-            options.videoFps = value == "50" ? 50 : value == "60" ? 60 : 100;
-            fpsGiven = true;
-        } else if (arg == "--size") {
-            if (sizeGiven)
-                return fail("--size given twice");
-            if (!parseSize(value, options.width, options.height))
-                return fail("--size needs WIDTHxHEIGHT in pixels, each 1.." + std::to_string(kMaxSide)
-                            + " (e.g. 1920x1080)");
-            sizeGiven = true;
-        } else if (arg == "--supersample") {
-            const auto factor = parseCount(value, kMaxSupersample);
-            if (supersampleGiven)
-                return fail("--supersample given twice");
-            if (!factor || *factor == 0)
-                return fail("--supersample is 1, 2, 3 or 4");
-            options.supersample = static_cast<int>(*factor);
-            supersampleGiven = true;
-        } else if (arg == "--png" || arg == "--dump-state" || arg == "--video" || arg == "--music") {
-            std::string& target = arg == "--png" ? options.pngDir
-                : arg == "--dump-state"           ? options.stateDir
-                : arg == "--music"                ? options.musicDir
-                                                  : options.videoPath;
-            if (value.empty())
-                return fail(name + " needs a non-empty path");
-            if (!target.empty())
-                return fail(name + " given twice");
-            target = std::string(value);
-        } else if (arg == "--renderer") {
-            if (rendererGiven)
-                return fail("--renderer given twice");
-            if (!renderPathByName(std::string(value), options.renderer))
-                return fail("--renderer is classic or shader");
-            rendererGiven = true;
-        } else if (arg == "--at") {
-            if (!parseList(value, kMaxFrames, list))
-                return fail("--at needs a comma-separated list of frame numbers");
-            lastAt = {true, sortedUnique(list)};
-            bool used = false;
-            if (!options.pngDir.empty() && !pngAt.given) {
-                pngAt = lastAt;
-                used = true;
-            }
-            if (!options.stateDir.empty() && !stateAt.given) {
-                stateAt = lastAt;
-                used = true;
-            }
-            if (!used && (pngAt.given || stateAt.given))
-                return fail("--at given twice for the same output");
-        }
+        else if (takesValue)
+            value = argv[++i];
+        if (row->apply == nullptr)
+            return ParseOutcome::Help;
+        if (std::string why = row->apply(p, name, value); !why.empty())
+            return fail(std::move(why));
     }
-
-    if (fpsGiven && options.videoPath.empty())
-        return fail("--fps only applies to --video");
-    if (options.videoFps == 60) {
-        if (dtGiven)
-            return fail("--fps 60 runs frames of 17, 17 and 16 ms: give no --dt with it");
-        options.frameTimes = kSixtyFpsFrameTimes;
-    }
-    if ((sizeGiven || supersampleGiven) && options.pngDir.empty() && options.videoPath.empty())
-        return fail(std::string(sizeGiven ? "--size" : "--supersample")
-                    + " only applies to --png and --video");
-    if (!options.videoPath.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
-        return fail("--size " + std::to_string(options.width) + "x" + std::to_string(options.height)
-                    + ": the video needs an even width and height (yuv420p)");
-    if (rendererGiven && options.pngDir.empty() && options.videoPath.empty())
-        return fail("--renderer only applies to --png and --video");
-    if (!options.musicDir.empty() && options.videoPath.empty())
-        return fail("--music only applies to --video");
-    if (!options.pngDir.empty() && !pngAt.given)
-        pngAt = lastAt;
-    if (!options.stateDir.empty() && !stateAt.given)
-        stateAt = lastAt;
-    if (lastAt.given && options.pngDir.empty() && options.stateDir.empty())
-        return fail("--at needs --png DIR or --dump-state DIR");
-    if (!options.pngDir.empty() && !pngAt.given)
-        return fail("--png needs --at LIST");
-    if (!options.stateDir.empty() && !stateAt.given)
-        return fail("--dump-state needs --at LIST");
-    options.pngFrames = pngAt.frames;
-    options.stateFrames = stateAt.frames;
-    if (!options.pngFrames.empty() && options.pngFrames.front() == 0)
-        return fail("--png frames start at 1: frame 0 has no picture");
-
-    const uint32_t lastWanted = std::max(options.pngFrames.empty() ? 0u : options.pngFrames.back(),
-                                         options.stateFrames.empty() ? 0u : options.stateFrames.back());
-    if (!framesGiven && !options.untilEnd) {
-        if (!pngAt.given && !stateAt.given)
-            return fail("give --frames N or --until-end");
-        // Run just far enough for the last picture or snapshot asked for.
-        options.frames = lastWanted;
-    }
-    if (framesGiven && lastWanted > options.frames)
-        return fail("frame " + std::to_string(lastWanted) + " in --at lies beyond --frames "
-                    + std::to_string(options.frames));
+    if (std::string why = finishOptions(p); !why.empty())
+        return fail(std::move(why));
     return ParseOutcome::Run;
 }
 
 const char* captureUsage()
 {
-    return "usage: kabrino-capture [options]\n"
-           "Runs the show headless with a fixed seed and fixed frame times and writes pictures,\n"
-           "a video or state snapshots of it.\n"
-           "\n"
-           "  --seed N            random seed before the scene is built (default 1)\n"
-           "  --dt LIST           frame times in milliseconds, cycled (default 10)\n"
-           "  --frames N          run N frames\n"
-           "  --until-end         run until the scroll text's end code\n"
-           "  --png DIR           write DIR/frame-NNNNNN.png at the frames of --at (1 = first)\n"
-           "  --dump-state DIR    write DIR/state-NNNNNN.bin after the frames of --at\n"
-           "                      (0 = after the scene set-up, before the first frame)\n"
-           "  --at LIST           comma-separated frame numbers for the --png / --dump-state\n"
-           "                      given before it (or for all of them if given once)\n"
-           "  --video FILE        write an H.264 MP4 of every frame at 100 fps, with the music\n"
-           "                      and drain sound: those of the working directory when it has\n"
-           "                      them, else the ones the build composed\n"
-           "  --fps 60            ... at 60 fps instead, frames of 17, 17 and 16 ms in turn\n"
-           "  --fps 50            ... of every second frame at 50 fps instead\n"
-           "  --music DIR         ... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead\n"
-           "  --size WxH          pictures and video of W x H pixels, the view widened or\n"
-           "                      narrowed to that shape (default 1024x768)\n"
-           "  --supersample N     draw N x N times as many pixels and filter down (1..4)\n"
-           "  --renderer PATH     draw with the classic GL 1.x path (default) or the shader\n"
-           "                      path, on an OpenGL ES 3.0 context\n"
-           "  -h, --help          this text\n"
-           "\n"
-           "Without --frames or --until-end the run ends at the last frame in --at.\n"
-           "Exit codes: 0 done, 1 failure, 2 bad arguments, 130 stopped by SIGINT, SIGTERM or\n"
-           "SIGHUP (what was written is named; a video in progress is removed).\n";
+    static const std::string text = [] {
+        std::string t = "usage: kabrino-capture [options]\n"
+                        "Runs the show headless with a fixed seed and fixed frame times and writes pictures,\n"
+                        "a video or state snapshots of it.\n"
+                        "\n";
+        for (const OptionRow& row : kOptions) {
+            std::string left = row.alias.empty() ? "" : std::string(row.alias) + ", ";
+            left += row.name;
+            if (row.value != nullptr)
+                left += std::string(" ") + row.value;
+            addUsage(t, left, row.usage);
+        }
+        return t + "\n"
+                   "Without --frames or --until-end the run ends at the last frame in --at.\n"
+                   "A finished run's last line on standard output is, for scripts,\n"
+                   "  result: frames=N show_time_ms=MS ended=yes|no\n"
+                   "(the frames run, the show time they reached, whether the end code stopped it).\n"
+                   "Exit codes: 0 done, 1 failure, 2 bad arguments, 130 stopped by SIGINT, SIGTERM or\n"
+                   "SIGHUP (what was written is named; a video in progress is removed).\n";
+    }();
+    return text.c_str();
 }

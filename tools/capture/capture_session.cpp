@@ -320,6 +320,9 @@ int runCapture(const CaptureOptions& options)
         std::printf("kabrino-capture: wrote %s: %u frames at %d fps, %s\n", options.videoPath.c_str(),
                     videoFrames, options.videoFps,
                     soundDescription(session.video().soundsMixed()).c_str());
+    // For scripts: the same facts as one line of fixed keys, last on standard output.
+    std::printf("result: frames=%u show_time_ms=%u ended=%s\n", session.frame(),
+                session.show().timeline.showTime, session.ended() ? "yes" : "no");
 
     const std::vector<uint32_t> missedPictures = session.missedPictures();
     const std::vector<uint32_t> missedSnapshots = session.missedSnapshots();
