@@ -43,7 +43,7 @@ bool openPath(RenderPath path)
         std::fprintf(stderr, "frame_bench: %s path: %s\n", renderPathName(path), error.c_str());
         return false;
     }
-    startShow(show, 1);
+    startShow(show, 1, nullptr);
     ready = true;
     return true;
 }

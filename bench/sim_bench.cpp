@@ -31,7 +31,7 @@ void settleScene()
     if (settled)
         return;
     settled = true;
-    startShow(show, 1);
+    startShow(show, 1, nullptr);
     const FrameTarget headless{};
     for (int frame = 0; frame < 200; ++frame)
         frameStep(show, scratch, headless, 10);
@@ -47,7 +47,7 @@ void BM_TimelineAndShoreline(benchmark::State& state)
     for (auto _ : state) {
         show.timeline.showTime = time;
         const float before = show.timeline.waterLevel;
-        advanceShow(show.timeline, 10);
+        advanceShow(show.timeline, 10, nullptr);
         rebuildCollisionMap(show.water, scratch.water, show.scene.bathMesh[show.bathVariant], before);
         benchmark::DoNotOptimize(show.water.CollisionMap);
     }

@@ -30,7 +30,7 @@ bool frameStep(ShowState& show, FrameScratch& scratch, const FrameTarget& target
     WaterState& water = show.water;
     // The map trails the drawn water by one frame: it is built at the level the frame began with.
     const float level = show.timeline.waterLevel;
-    advanceShow(show.timeline, dtMs);
+    advanceShow(show.timeline, dtMs, target.media);
     rebuildCollisionMap(water, scratch.water, show.scene.bathMesh[show.bathVariant], level);
     stepPhotons(water, show.random, dtMs, show.timeline.tapsRunning != 0);
     depositPhotons(water, scratch.water);

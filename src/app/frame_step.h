@@ -6,6 +6,7 @@
 
 #include "render/frame_size.h"
 #include "scene/show_state.h"
+#include "show/media.h"
 #include "water/water_scratch.h"
 
 // The demo's paced frame time.
@@ -23,6 +24,7 @@ struct FrameScratch {
 struct FrameTarget {
     void (*draw)(const ShowState& show, void* user) = nullptr;  // drawScene for the real thing
     void (*present)(void* user) = nullptr;                      // swaps the buffers
+    MediaCommandHandler media = nullptr;                        // the drain sound's requests; null: silent
     void* user = nullptr;
 };
 

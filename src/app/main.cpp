@@ -19,9 +19,9 @@ struct DemoShow {
     FrameScratch scratch;
 };
 
-void startDemoShow(void* user, uint32_t seed)
+void startDemoShow(void* user, uint32_t seed, MediaCommandHandler media)
 {
-    startShow(static_cast<DemoShow*>(user)->show, seed);
+    startShow(static_cast<DemoShow*>(user)->show, seed, media);
 }
 
 bool stepDemoShow(void* user, const FrameTarget& target, int32_t dtMs)

@@ -37,7 +37,6 @@ void endShow()
     running = false;
     emscripten_cancel_main_loop();
     closePageAudio();
-    setMediaCommandHandler(nullptr);
     showPageEnd();
 }
 
@@ -53,6 +52,7 @@ void runFrame()
         return;
     FrameTarget target;
     target.draw = drawFrame;
+    target.media = pageMediaCommand;
     // The browser shows the canvas once the callback returns.
     if (frameStep(pageShow, pageScratch, target, elapsed))
         endShow();
@@ -60,8 +60,7 @@ void runFrame()
 
 void beginShow()
 {
-    setMediaCommandHandler(pageMediaCommand);
-    startShow(pageShow, pageTickCount());
+    startShow(pageShow, pageTickCount(), pageMediaCommand);
     lastFrame = pageTickCount();
     running = true;
     emscripten_set_main_loop(runFrame, 0, false);

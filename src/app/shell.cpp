@@ -222,6 +222,7 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
     FrameTarget target;
     target.draw = drawFrame;
     target.present = presentFrame;
+    target.media = platform.mediaCommandHandler();
     target.user = &output;
 
     uint32_t last = platform.tickCount();
@@ -277,8 +278,7 @@ int startUp(Platform& platform, const ShellWork& work)
 
     // Seeded from the clock; the show asks for its music through the platform's player.
     const uint32_t seed = platform.tickCount();
-    setMediaCommandHandler(platform.mediaCommandHandler());
-    work.startShow(work.user, seed);
+    work.startShow(work.user, seed, platform.mediaCommandHandler());
     flags.sceneReady.store(true);
 
     platform.runEventLoop();
@@ -291,7 +291,6 @@ int startUp(Platform& platform, const ShellWork& work)
 
     shaderErrorReporter = nullptr;
     reportTarget = {};
-    setMediaCommandHandler(nullptr);
     platform.restoreDisplayMode();
     platform.showCursor(true);
     return renderResult.load();

@@ -14,7 +14,7 @@
 // its drawing path and frameStep; tests put recorders in their place.
 struct ShellWork {
     void* user = nullptr;  // handed to startShow and frameStep
-    void (*startShow)(void* user, uint32_t seed) = nullptr;  // after the media handler is installed
+    void (*startShow)(void* user, uint32_t seed, MediaCommandHandler media) = nullptr;
     GlContextKind glContext = GlContextKind::compatibility;  // what the drawing needs
     bool (*initGraphics)(GlProcLoader loader, std::string& error) = nullptr;
     void (*draw)(const ShowState& show, float aspect) = nullptr;  // one frame; may be null

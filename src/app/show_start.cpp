@@ -3,7 +3,7 @@
 #include "show/media.h"
 #include "water/photons.h"
 
-void startShow(ShowState& show, uint32_t seed)
+void startShow(ShowState& show, uint32_t seed, MediaCommandHandler media)
 {
     show = ShowState{};
     show.random.seed = seed;
@@ -13,7 +13,7 @@ void startShow(ShowState& show, uint32_t seed)
         spawnPhoton(photon, show.random, show.timeline.tapsRunning != 0);
 
     // Without the file or a sound device the show simply runs silent.
-    sendMediaCommand(kMusicOpen);
-    sendMediaCommand(kMusicPlay);
+    sendMediaCommand(media, kMusicOpen);
+    sendMediaCommand(media, kMusicPlay);
     show.sceneReady = true;
 }

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "scene/show_state.h"
+#include "show/media.h"
 
 // A fresh state, the random generator seeded, the scene built, every photon spawned at the
-// taps, the music asked for (through whatever media handler is installed) and the scene
+// taps, the music asked for through `media` (null: the show runs silent) and the scene
 // marked ready.
-void startShow(ShowState& show, uint32_t seed);
+void startShow(ShowState& show, uint32_t seed, MediaCommandHandler media);

@@ -19,7 +19,7 @@ constexpr int kMediaFileNotFound = 3;
 constexpr int kMediaNoFreeAlias = 4;
 constexpr int kMediaUnplayable = 5;  // not an MP3, or no sound device
 
-// The handler installed with setMediaCommandHandler.
+// The show's media handler on Linux.
 int mediaPlayerCommand(const char* command);
 
 // Stops all sound, forgets every alias and ends the thread (the next command starts it again).

@@ -1,17 +1,6 @@
 #include "show/media.h"
 
-namespace {
-MediaCommandHandler currentHandler = nullptr;
-}
-
-MediaCommandHandler setMediaCommandHandler(MediaCommandHandler handler)
+int sendMediaCommand(MediaCommandHandler handler, const char* command)
 {
-    const MediaCommandHandler previous = currentHandler;
-    currentHandler = handler;
-    return previous;
-}
-
-int sendMediaCommand(const char* command)
-{
-    return currentHandler != nullptr ? currentHandler(command) : -1;
+    return handler != nullptr ? handler(command) : -1;
 }

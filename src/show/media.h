@@ -5,11 +5,9 @@
 
 using MediaCommandHandler = int (*)(const char* command);
 
-// Installs the handler; null drops every command. Returns the previous one.
-MediaCommandHandler setMediaCommandHandler(MediaCommandHandler handler);
-
-// Sends one command; the result is the handler's (0 = done), or -1 with no handler.
-int sendMediaCommand(const char* command);
+// Sends one command; the result is the handler's (0 = done), or -1 with no handler: without
+// one the show simply runs silent.
+int sendMediaCommand(MediaCommandHandler handler, const char* command);
 
 // The show's sounds, all on one alias: the music from the start, the drain sound in its place
 // once the bath drains.

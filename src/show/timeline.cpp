@@ -11,15 +11,15 @@ constexpr float kFillRate = 6.993007e-06f;  // 1 / 143000
 constexpr float kDrainRate = 1.5384616e-05f; // 1 / 65000
 } // namespace
 
-void advanceShow(TimelineState& timeline, int32_t dtMs)
+void advanceShow(TimelineState& timeline, int32_t dtMs, MediaCommandHandler media)
 {
     const uint32_t t = timeline.showTime;
     if (t < kFillEndMs) {
         timeline.waterLevel = static_cast<float>(static_cast<double>(t) * kRise * kFillRate + kLowLevel);
     } else if (t < kDrainEndMs) {
         // Asked again on every draining frame; the media layer ignores repeats.
-        sendMediaCommand(kDrainSoundOpen);
-        sendMediaCommand(kDrainSoundPlay);
+        sendMediaCommand(media, kDrainSoundOpen);
+        sendMediaCommand(media, kDrainSoundPlay);
         timeline.tapsRunning = 0;
         timeline.waterLevel = static_cast<float>(static_cast<double>(kDrainEndMs - t) * kRise * kDrainRate +
                                         kLowLevel);

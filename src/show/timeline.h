@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "show/media.h"
+
 struct TimelineState {
     uint32_t showTime = 0;    // milliseconds of show time, compared unsigned
     float waterLevel = 4.0f;  // world height of the water plane; 4.0 until the first frame
@@ -11,4 +13,4 @@ struct TimelineState {
 };
 
 // One frame of the timeline: the level for this frame's show time, then the clock moves on.
-void advanceShow(TimelineState& timeline, int32_t dtMs);
+void advanceShow(TimelineState& timeline, int32_t dtMs, MediaCommandHandler media);

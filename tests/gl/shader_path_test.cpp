@@ -39,7 +39,7 @@ Picture drawFirstFrame(GlContextKind kind)
     EXPECT_TRUE(initShaderPath(OffscreenGl::procAddress, error)) << error;
     const auto storage = std::make_unique<TestShowStorage>();
     ShowState* show = &storage->show;
-    startShow(*show, 1);
+    startShow(*show, 1, nullptr);
     FrameTarget target;
     target.draw = [](const ShowState& drawn, void*) { drawShaderScene(drawn, kFrameAspect); };
     target.user = nullptr;

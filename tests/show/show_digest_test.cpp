@@ -81,8 +81,7 @@ TEST_F(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
         SCOPED_TRACE("seed " + std::to_string(run.seed) + " dt " + run.dts);
         CaptureOptions options;
         options.frameTimes = frameTimes(run.dts);
-        setMediaCommandHandler(nullptr);
-        startShow(show, run.seed);
+        startShow(show, run.seed, nullptr);
         ASSERT_FALSE(run.digests.empty());
         const uint32_t last = std::max(run.digests.rbegin()->first, run.endFrame);
         int checked = 0;
@@ -114,8 +113,7 @@ TEST_F(ShowDigests, UnevenFrameTimesRunToTheEndCodeAtTheSameShowTime)
     constexpr uint32_t kOffByAtMostMs = 500;
     CaptureOptions options;
     options.frameTimes = {7, 13, 25, 3, 100};
-    setMediaCommandHandler(nullptr);
-    startShow(show, 7);
+    startShow(show, 7, nullptr);
     uint32_t ended = 0;
     for (uint32_t frame = 1; frame <= 100000 && ended == 0; ++frame) {
         if (frameStep(show, scratch, FrameTarget{}, frameTimeOf(options, frame)))

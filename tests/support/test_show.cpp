@@ -1,12 +1,8 @@
 #include "test_show.h"
 
-#include "show/media.h"
-
 void startTestShow(ShowState& show, uint32_t seed)
 {
-    const MediaCommandHandler previous = setMediaCommandHandler(nullptr);
-    startShow(show, seed);
-    setMediaCommandHandler(previous);
+    startShow(show, seed, nullptr);
 }
 
 void stepScroller(ShowState& show, int32_t dtMs)

@@ -83,7 +83,7 @@ TEST_F(FrameStepTest, FrameEndsWithTheSimulatedHeightsAndNoStamp)
         frameStep(show, scratch, FrameTarget{}, 10);
     const auto saved = std::make_unique<ShowState>(show);
     const float level = show.timeline.waterLevel;
-    advanceShow(show.timeline, 10);
+    advanceShow(show.timeline, 10, nullptr);
     rebuildCollisionMap(show.water, scratch.water, show.scene.bathMesh[show.bathVariant], level);
     stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
     depositPhotons(show.water, scratch.water);
@@ -123,7 +123,7 @@ TEST_F(FrameStepTest, AFrameAdvancesDucksStreamsAndCameraOnceTheEndedFrameNone)
     const auto copied = std::make_unique<ShowState>(show);
     ShowState& copy = *copied;
     const float level = copy.timeline.waterLevel;
-    advanceShow(copy.timeline, 10);
+    advanceShow(copy.timeline, 10, nullptr);
     rebuildCollisionMap(copy.water, scratch.water, copy.scene.bathMesh[copy.bathVariant], level);
     stepPhotons(copy.water, copy.random, 10, copy.timeline.tapsRunning != 0);
     const RandomState afterPhotons = copy.random;

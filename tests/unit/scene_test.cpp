@@ -34,9 +34,7 @@ TEST_F(StartShow, FreshStateMeshesPhotonsMusicThenReady)
     show.bathVariant = 1;
     show.water.HeightField[77] = 3.0f;
     mediaLog.clear();
-    const MediaCommandHandler previous = setMediaCommandHandler(recordCommand);
-    startShow(show, 4242);
-    setMediaCommandHandler(previous);
+    startShow(show, 4242, recordCommand);
     const RandomState seedAfter = show.random;
 
     EXPECT_TRUE(show.sceneReady);
@@ -78,12 +76,12 @@ TEST_F(StartShow, FreshStateMeshesPhotonsMusicThenReady)
 TEST_F(StartShow, TwoStartsWithOneSeedGiveEqualStates)
 {
     ShowState& first = show;
-    startShow(first, 99);
+    startShow(first, 99, nullptr);
     const auto secondShow = std::make_unique<ShowState>();
     ShowState& second = *secondShow;
     second.timeline.waterLevel = 2.0f;
     second.ducks.mainDuckMotion.bob = 1.0f;
-    startShow(second, 99);
+    startShow(second, 99, nullptr);
     EXPECT_EQ(std::memcmp(&first.water, &second.water, sizeof first.water), 0);
     EXPECT_EQ(second.timeline.waterLevel, 4.0f);
     EXPECT_EQ(second.ducks.mainDuckMotion.bob, 0.0f);

@@ -40,11 +40,11 @@ void logEvent(const char* event)
 }
 
 // The real start-up on the test's show, so the music goes through the platform's handler.
-void fakeStartShow(void* show, uint32_t seed)
+void fakeStartShow(void* show, uint32_t seed, MediaCommandHandler media)
 {
     logEvent("startShow");
     workLog.seedAtBuild = seed;
-    startShow(*static_cast<ShowState*>(show), seed);
+    startShow(*static_cast<ShowState*>(show), seed, media);
 }
 
 bool fakeInitGraphics(GlProcLoader, std::string& error)
@@ -116,9 +116,7 @@ protected:
         workLog = WorkLog{};
         workLog.flags = &flags;
         ScriptedPlatform::mediaCommands.clear();
-        setMediaCommandHandler(nullptr);
     }
-    void TearDown() override { setMediaCommandHandler(nullptr); }
 
     ScriptedPlatform platform;
     RunFlags flags;

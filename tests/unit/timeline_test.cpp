@@ -35,9 +35,7 @@ protected:
     {
         show.scene.bathMesh[0] = syntheticTub();
         sentCommands.clear();
-        previousHandler = setMediaCommandHandler(recordCommand);
     }
-    void TearDown() override { setMediaCommandHandler(previousHandler); }
 
     // The collision map the tub gives at one level.
     std::vector<uint8_t> mapAt(float level)
@@ -50,8 +48,6 @@ protected:
     {
         return {show.water.CollisionMap, show.water.CollisionMap + kGridCells};
     }
-
-    MediaCommandHandler previousHandler = nullptr;
 };
 
 struct TimeCase {
@@ -79,7 +75,7 @@ TEST_F(TimelineTest, LevelTapsAndRequestsAtThePhaseBoundaries)
         sentCommands.clear();
         show.timeline.showTime = k.showTime;
         show.timeline.waterLevel = untouched;
-        advanceShow(show.timeline, 10);
+        advanceShow(show.timeline, 10, recordCommand);
         EXPECT_FLOAT_EQ(show.timeline.waterLevel, k.level);
         EXPECT_EQ(show.timeline.tapsRunning, k.draining ? 0 : 1);
         EXPECT_EQ(sentCommands, k.draining ? kDrainRequest : std::vector<std::string>{});
@@ -91,7 +87,7 @@ TEST_F(TimelineTest, FirstFrameGivesTheLowLevelWhateverItsLength)
 {
     for (int32_t dt : {0, 10, 5000}) {
         show.timeline = TimelineState{};
-        advanceShow(show.timeline, dt);
+        advanceShow(show.timeline, dt, recordCommand);
         EXPECT_EQ(show.timeline.waterLevel, 1.65f) << dt;
         EXPECT_EQ(show.timeline.showTime, static_cast<uint32_t>(dt));
     }
@@ -100,8 +96,8 @@ TEST_F(TimelineTest, FirstFrameGivesTheLowLevelWhateverItsLength)
 TEST_F(TimelineTest, DrainRequestIsRepeatedOnEveryDrainingFrame)
 {
     show.timeline.showTime = 150000;
-    advanceShow(show.timeline, 10);
-    advanceShow(show.timeline, 10);
+    advanceShow(show.timeline, 10, recordCommand);
+    advanceShow(show.timeline, 10, recordCommand);
     const std::vector<std::string> twice{kDrainRequest[0], kDrainRequest[1], kDrainRequest[0],
                                          kDrainRequest[1]};
     EXPECT_EQ(sentCommands, twice);
@@ -110,12 +106,12 @@ TEST_F(TimelineTest, DrainRequestIsRepeatedOnEveryDrainingFrame)
 TEST_F(TimelineTest, SeventySecondFrameSkipsTheDrain)
 {
     show.timeline.showTime = 142000;
-    advanceShow(show.timeline, 70000);
+    advanceShow(show.timeline, 70000, recordCommand);
     const float lastFilling = show.timeline.waterLevel;
     EXPECT_NEAR(lastFilling, 1.65 + 142000 * 2.55 / 143000, 1e-5);
     EXPECT_EQ(show.timeline.showTime, 212000u);
     for (int frame = 0; frame < 3; ++frame)
-        advanceShow(show.timeline, 10);
+        advanceShow(show.timeline, 10, recordCommand);
     EXPECT_TRUE(sentCommands.empty());
     EXPECT_EQ(show.timeline.tapsRunning, 1);
     EXPECT_EQ(show.timeline.waterLevel, lastFilling);
@@ -126,7 +122,7 @@ TEST_F(TimelineTest, TimePastTwoToTheThirtyFirstCountsAsAfterTheDrain)
     // Read as a signed number this would be negative, below 143000: filling again.
     show.timeline.showTime = 0x80000010u;
     show.timeline.waterLevel = 1.6504f;
-    advanceShow(show.timeline, 10);
+    advanceShow(show.timeline, 10, recordCommand);
     EXPECT_EQ(show.timeline.waterLevel, 1.6504f);
     EXPECT_EQ(show.timeline.tapsRunning, 1);
     EXPECT_TRUE(sentCommands.empty());
@@ -136,7 +132,7 @@ TEST_F(TimelineTest, TimePastTwoToTheThirtyFirstCountsAsAfterTheDrain)
 TEST_F(TimelineTest, ShowTimeWrapsAroundInThirtyTwoBits)
 {
     show.timeline.showTime = 0xFFFFFFF0u;
-    advanceShow(show.timeline, 0x20);
+    advanceShow(show.timeline, 0x20, recordCommand);
     EXPECT_EQ(show.timeline.showTime, 0x10u);
 }
 
@@ -144,13 +140,13 @@ TEST_F(TimelineTest, DrainAtTheEndOfTheShowRestsJustAboveTheLowLevel)
 {
     // 10 ms frames from the start: the last draining frame is t = 207990.
     while (show.timeline.showTime < 208000u)
-        advanceShow(show.timeline, 10);
+        advanceShow(show.timeline, 10, recordCommand);
     EXPECT_GT(show.timeline.waterLevel, 1.65f);
     EXPECT_LT(show.timeline.waterLevel, 1.6504f);
     EXPECT_EQ(show.timeline.tapsRunning, 0);
     const float rested = show.timeline.waterLevel;
     sentCommands.clear();
-    advanceShow(show.timeline, 10);
+    advanceShow(show.timeline, 10, recordCommand);
     EXPECT_EQ(show.timeline.waterLevel, rested);
     EXPECT_TRUE(sentCommands.empty());
 }
@@ -179,6 +175,18 @@ TEST_F(FrameStepShowTest, MapIsBuiltAtTheLevelTheFrameBeganWith)
     // Next frame: built at 1.65, the level the previous frame set.
     frameStep(show, scratch, FrameTarget{}, 10);
     EXPECT_EQ(currentMap(), at165);
+}
+
+TEST_F(FrameStepShowTest, ADrainingFrameAsksForTheDrainSoundWhereItsTargetSaysAndNowhereElse)
+{
+    show.timeline.showTime = 150000;
+    FrameTarget silent;
+    frameStep(show, scratch, silent, 10);
+    EXPECT_TRUE(sentCommands.empty());
+    FrameTarget heard;
+    heard.media = recordCommand;
+    frameStep(show, scratch, heard, 10);
+    EXPECT_EQ(sentCommands, kDrainRequest);
 }
 
 TEST_F(FrameStepShowTest, MapFollowsTheBathVariant)

@@ -89,8 +89,7 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
 
     // The demo's start-up, with the seed in place of the tick count.
     captureAudioCues().reset();
-    setMediaCommandHandler(recordMediaCommand);
-    startShow(*show_, options_.seed);
+    startShow(*show_, options_.seed, recordMediaCommand);
 
     if (drawing && !prepareCaptureGraphics(options_.renderer, error))
         return false;
@@ -153,6 +152,7 @@ bool CaptureSession::step(std::string& error)
         target.present = &CaptureSession::presentFrame;
         target.user = this;
     }
+    target.media = recordMediaCommand;
     ended_ = frameStep(*show_, *scratch_, target, frameTime);
     frame_ = frame;
 

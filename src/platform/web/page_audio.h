@@ -2,7 +2,7 @@
 // beside the page, under the media rule every system follows.
 #pragma once
 
-// The handler for setMediaCommandHandler: 0 when the command was taken, as MCI answers.
+// The show's media handler on the page: 0 when the command was taken, as MCI answers.
 int pageMediaCommand(const char* command);
 
 // Every alias closed and forgotten: the show is over.

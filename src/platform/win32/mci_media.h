@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// The handler installed with setMediaCommandHandler: queues the command and returns at once
+// The show's media handler on Windows: queues the command and returns at once
 // (0, or 1 when the queue is full).
 int mciMediaCommand(const char* command);
 
