@@ -13,45 +13,39 @@
 
 namespace {
 
-// The start-up question's progress, for a thread that sets up OpenGL meanwhile: once the
-// box's process starts to draw it, that process and the X server get a head start, so the
-// question comes up as quickly as it would alone on a busy machine.
+// Once the question's box process starts to draw it, that process and the X server get a
+// head start, so the question comes up as quickly as it would alone on a busy machine.
 constexpr auto kQuestionHeadStart = std::chrono::milliseconds(120);
-std::mutex questionMutex;
-std::condition_variable questionChanged;
-bool questionShowing = false;
-bool questionDone = false;  // answered, or no box could be shown
-std::chrono::steady_clock::time_point questionShowingAt;
-
-void markQuestionShowing()
-{
-    {
-        const std::lock_guard<std::mutex> lock(questionMutex);
-        if (questionShowing)
-            return;
-        questionShowing = true;
-        questionShowingAt = std::chrono::steady_clock::now();
-    }
-    questionChanged.notify_all();
-}
-
-void markQuestionDone()
-{
-    {
-        const std::lock_guard<std::mutex> lock(questionMutex);
-        questionDone = true;
-    }
-    questionChanged.notify_all();
-}
 
 }  // namespace
 
-void waitForQuestion()
+void MessageBoxes::markQuestionShowing()
 {
-    std::unique_lock<std::mutex> lock(questionMutex);
-    questionChanged.wait(lock, [] { return questionShowing || questionDone; });
-    if (questionShowing)
-        questionChanged.wait_until(lock, questionShowingAt + kQuestionHeadStart, [] { return questionDone; });
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex_);
+        if (questionShowing_)
+            return;
+        questionShowing_ = true;
+        questionShowingAt_ = std::chrono::steady_clock::now();
+    }
+    questionChanged_.notify_all();
+}
+
+void MessageBoxes::markQuestionDone()
+{
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex_);
+        questionDone_ = true;
+    }
+    questionChanged_.notify_all();
+}
+
+void MessageBoxes::waitForQuestion()
+{
+    std::unique_lock<std::mutex> lock(questionMutex_);
+    questionChanged_.wait(lock, [this] { return questionShowing_ || questionDone_; });
+    if (questionShowing_)
+        questionChanged_.wait_until(lock, questionShowingAt_ + kQuestionHeadStart, [this] { return questionDone_; });
 }
 
 void MessageBoxes::startSpare()

@@ -4,6 +4,8 @@
 // the main thread waits in the start-up question.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -22,16 +24,25 @@ public:
     // Closes the open boxes and answers every later one with none at once.
     void closeAll();
 
+    // For a thread that sets up OpenGL while the start-up question is open: waits until the
+    // first box's process has started to draw it and a head start has passed, or until it is
+    // answered (or no box could be shown).
+    void waitForQuestion();
+
 private:
     int await(const BoxProcess& box);
+    void markQuestionShowing();
+    void markQuestionDone();
 
     std::mutex mutex_;
     BoxProcess spare_;
     std::vector<const BoxProcess*> open_;  // their threads wait in them
     bool closed_ = false;
-};
 
-// For a thread that sets up OpenGL while the start-up question is open: waits until the box's
-// process has started to draw it and a head start has passed, or until it is answered (or no
-// box could be shown).
-void waitForQuestion();
+    // The start-up question's progress (the first box shown).
+    std::mutex questionMutex_;
+    std::condition_variable questionChanged_;
+    bool questionShowing_ = false;
+    bool questionDone_ = false;  // answered, or no box could be shown
+    std::chrono::steady_clock::time_point questionShowingAt_;
+};

@@ -209,7 +209,7 @@ public:
 
     bool createEarlyGlContext(int width, int height) override
     {
-        waitForQuestion();
+        boxes_.waitForQuestion();
         const std::lock_guard<std::mutex> lock(windowMutex_);
         // A hidden window of the frame's size, untitled, that only carries the context until
         // the real window is there; both are made with the same attributes, so the context
