@@ -9,7 +9,7 @@ ShaderEntryPoints shaderEntryPoints;
 ShaderProgram plainProgram;
 ShaderProgram texturedProgram;
 
-const char* const phongVertexShader =
+const char phongVertexShader[] =
     "varying vec4 diffuse, ambient;varying vec3 normal,lightDir,halfVector;void main() {vec3 "
     "aux;vec4 ecPos;normal = normalize(gl_NormalMatrix * gl_Normal);ecPos = gl_ModelViewMatrix "
     "* gl_Vertex;aux = vec3(gl_LightSource[0].position-ecPos);lightDir = normalize(aux);"
@@ -17,7 +17,7 @@ const char* const phongVertexShader =
     "gl_LightSource[0].diffuse;ambient = gl_LightSource[0].ambient;gl_TexCoord[0] = "
     "gl_MultiTexCoord0;gl_FrontColor = gl_Color;gl_Position = ftransform();}";
 
-const char* const plainFragmentShader =
+const char plainFragmentShader[] =
     "varying vec4 diffuse,ambient;varying vec3 normal,lightDir,halfVector;varying float "
     "dist;void main() {vec3 n,halfV;float NdotL,NdotHV;vec4 color = ambient;n = "
     "normalize(normal);NdotL = max(dot(n,normalize(lightDir)),0.0);if (NdotL > 0.0) {color "
@@ -25,7 +25,7 @@ const char* const plainFragmentShader =
     "+= gl_LightSource[0].specular * pow(NdotHV, 10.0);color=vec4(vec3(color),1.0);}"
     "gl_FragColor = color * gl_Color;}";
 
-const char* const texturedFragmentShader =
+const char texturedFragmentShader[] =
     "varying vec4 diffuse,ambient;varying vec3 normal,lightDir,halfVector;varying float "
     "dist;uniform sampler2D tex2;void main() {vec3 n,halfV;float NdotL,NdotHV;vec4 color = "
     "ambient;n = normalize(normal);NdotL = max(dot(n,normalize(lightDir)),0.0);if (NdotL > "

@@ -32,9 +32,9 @@ extern ShaderEntryPoints shaderEntryPoints;
 extern ShaderProgram plainProgram;     // bath, feet, taps, streams, water
 extern ShaderProgram texturedProgram;  // the ducks
 
-extern const char* const phongVertexShader;
-extern const char* const plainFragmentShader;
-extern const char* const texturedFragmentShader;
+extern const char phongVertexShader[];
+extern const char plainFragmentShader[];
+extern const char texturedFragmentShader[];
 
 // Compiles both shaders (reporting failures), attaches them and links; the link status is
 // not examined.

@@ -11,7 +11,7 @@ const char* shaderVersionLine(bool es)
     return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-const char* const unlitVertexBody = R"(
+const char unlitVertexBody[] = R"(
 layout(location = 0) in vec3 position;
 layout(location = 2) in vec2 texCoord;
 uniform mat4 modelViewProjection;
@@ -23,7 +23,7 @@ void main()
 }
 )";
 
-const char* const unlitFragmentBody = R"(
+const char unlitFragmentBody[] = R"(
 in vec2 surfaceTexCoord;
 uniform vec4 colour;
 uniform int textured;
@@ -36,7 +36,7 @@ void main()
 )";
 
 // The light is fixed to the eye: its position and half vector arrive in eye space.
-const char* const phongVertexBody = R"(
+const char phongVertexBody[] = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 texCoord;
@@ -85,8 +85,8 @@ void main()
     "    fragmentColour = lit * colour" textureFactor ";\n"                        \
     "}\n"
 
-const char* const phongPlainFragmentBody = KABRINO_PHONG_FRAGMENT("");
-const char* const phongTexturedFragmentBody = KABRINO_PHONG_FRAGMENT(" * texture(image, surfaceTexCoord)");
+const char phongPlainFragmentBody[] = KABRINO_PHONG_FRAGMENT("");
+const char phongTexturedFragmentBody[] = KABRINO_PHONG_FRAGMENT(" * texture(image, surfaceTexCoord)");
 
 namespace {
 

@@ -27,11 +27,11 @@ struct ShaderPathPrograms {
 // The texts, for a context of either kind: `es` picks "#version 300 es" with high float
 // precision, otherwise "#version 330 core". Each is a version line followed by one body.
 const char* shaderVersionLine(bool es);
-extern const char* const unlitVertexBody;
-extern const char* const unlitFragmentBody;
-extern const char* const phongVertexBody;
-extern const char* const phongPlainFragmentBody;
-extern const char* const phongTexturedFragmentBody;
+extern const char unlitVertexBody[];
+extern const char unlitFragmentBody[];
+extern const char phongVertexBody[];
+extern const char phongPlainFragmentBody[];
+extern const char phongTexturedFragmentBody[];
 
 // Compiles and links one program from its bodies and finds its uniforms. A failed compile or
 // link is reported with its log; false then.
