@@ -38,7 +38,7 @@ bool openPath(RenderPath path)
     const RenderPathFunctions& drawing = renderPathFunctions(path);
     const GlContextKind kind = path == RenderPath::shader ? GlContextKind::es3 : drawing.context;
     std::string error;
-    if (!gl.open(kFrameWidth, kFrameHeight, error, kind) || !drawing.init(&OffscreenGl::procAddress, error)) {
+    if (!gl.open(kFrameWidth, kFrameHeight, error, kind) || !drawing.init(&OffscreenGl::procAddress, ShaderReport{}, error)) {
         std::fprintf(stderr, "frame_bench: %s path: %s\n", renderPathName(path), error.c_str());
         return false;
     }

@@ -24,7 +24,7 @@ uint32_t lastFrame = 0;
 bool graphicsReady = false;
 bool running = false;
 
-void reportShader(const char* log)
+void reportShader(const char* log, void*)
 {
     showPageMessage(kShaderReportCaption, log);
 }
@@ -73,7 +73,6 @@ void beginShow()
 
 void startPage()
 {
-    shaderErrorReporter = reportShader;
     setPageQuitHandler(endShow);
     std::string error;
     if (!createPageContext(error)) {
@@ -82,7 +81,7 @@ void startPage()
         showPageMessage(kFailureCaption, reason.c_str());
         return;
     }
-    if (!initShaderPath(pageProcLoader(), error)) {
+    if (!initShaderPath(pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         showPageMessage(kFailureCaption, error.c_str());
         return;

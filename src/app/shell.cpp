@@ -7,7 +7,6 @@
 
 #include "app/run_state.h"
 #include "app/show_texts.h"
-#include "render/shader_report.h"
 #include "show/media.h"
 
 namespace {
@@ -89,9 +88,6 @@ void presentFrame(void* user)
     static_cast<const FrameOutput*>(user)->platform->swapBuffers();
 }
 
-// The platform that shows a failed shader compile's log while the program runs.
-Platform* reportPlatform = nullptr;
-
 // Waits until the scene is ready (its window shown) or the program ends; true when ready.
 bool waitForScene()
 {
@@ -103,14 +99,14 @@ bool waitForScene()
     return true;
 }
 
-void showShaderReport(const char* log)
+// A failed shader compile's log, shown by the platform in `user`.
+void showShaderReport(const char* log, void* user)
 {
     // A compile during the start-up question is reported once the demo's window is up; once
     // the program ends, nobody is left to read it (the log went to standard error already).
     if (!waitForScene())
         return;
-    if (reportPlatform != nullptr)
-        reportPlatform->messageBox(log, kShaderReportCaption, BoxButtons::ok);
+    static_cast<Platform*>(user)->messageBox(log, kShaderReportCaption, BoxButtons::ok);
 }
 
 int failRender(Platform& platform, const std::string& reason)
@@ -186,10 +182,11 @@ int renderThread(Platform& platform, const ShellWork& work)
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
     // told once the window is there, as it would be without the early start.
     const bool early = platform.createEarlyGlContext(kFrameWidth, kFrameHeight);
+    const ShaderReport report = {showShaderReport, &platform};
     std::string graphicsError;
     bool graphicsReady = false;
     if (early) {
-        graphicsReady = work.initGraphics(platform.glProcLoader(), graphicsError);
+        graphicsReady = work.initGraphics(platform.glProcLoader(), report, graphicsError);
         if (graphicsReady && work.warmUp != nullptr)
             work.warmUp();
     }
@@ -203,7 +200,7 @@ int renderThread(Platform& platform, const ShellWork& work)
         return failRender(platform, "no OpenGL context: " + error);
     platform.setSwapInterval(1);
     if (!early)
-        graphicsReady = work.initGraphics(platform.glProcLoader(), graphicsError);
+        graphicsReady = work.initGraphics(platform.glProcLoader(), report, graphicsError);
     if (!graphicsReady)
         return failRender(platform, graphicsError);
 
@@ -244,8 +241,6 @@ int startUp(Platform& platform, const ShellWork& work)
     }
     // The render thread starts now: it may set up OpenGL while the question is open, and
     // otherwise waits for the scene.
-    reportPlatform = &platform;
-    shaderErrorReporter = showShaderReport;
     std::atomic<int> renderResult{0};
     std::thread render([&platform, &work, &renderResult] {
         renderResult.store(renderThread(platform, work));
@@ -254,8 +249,6 @@ int startUp(Platform& platform, const ShellWork& work)
     if (!setUpDisplay(platform, error)) {
         quitRequested.store(true);
         render.join();
-        shaderErrorReporter = nullptr;
-        reportPlatform = nullptr;
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         platform.messageBox(error.c_str(), kFailureCaption, BoxButtons::ok);
         platform.restoreDisplayMode();
@@ -276,8 +269,6 @@ int startUp(Platform& platform, const ShellWork& work)
     platform.closeMessageBoxes();
     render.join();
 
-    shaderErrorReporter = nullptr;
-    reportPlatform = nullptr;
     setMediaCommandHandler(nullptr);
     platform.restoreDisplayMode();
     platform.showCursor(true);

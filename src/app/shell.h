@@ -7,6 +7,7 @@
 
 #include "app/frame_step.h"
 #include "render/gl_loader.h"
+#include "render/shader_report.h"
 #include "platform/platform.h"
 
 // The work the shell drives, on the show the demo owns. The demo wires in startShow, its
@@ -14,7 +15,8 @@
 struct ShellWork {
     void (*startShow)(uint32_t seed) = nullptr;  // after the media handler is installed
     GlContextKind glContext = GlContextKind::compatibility;  // what the drawing needs
-    bool (*initGraphics)(GlProcLoader loader, std::string& error) = nullptr;
+    // Shader logs go to the report it is handed (the platform's message box).
+    bool (*initGraphics)(GlProcLoader loader, const ShaderReport& report, std::string& error) = nullptr;
     void (*draw)(const ShowState& show, float aspect) = nullptr;  // one frame; may be null
     bool (*frameStep)(const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
     // One frame drawn unseen on a context set up before the show exists, leaving the GL

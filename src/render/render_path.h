@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/gl_loader.h"
+#include "render/shader_report.h"
 #include "scene/show_state.h"
 
 enum class RenderPath : uint8_t { classic, shader };
@@ -15,8 +16,9 @@ enum class RenderPath : uint8_t { classic, shader };
 // path runs on either es3 or core33) and current when the functions are called.
 struct RenderPathFunctions {
     GlContextKind context;
-    // False, with a reason, when the context cannot serve the path.
-    bool (*init)(GlProcLoader loader, std::string& error);
+    // False, with a reason, when the context cannot serve the path. Shader logs go to
+    // `report` (and standard error) while it runs.
+    bool (*init)(GlProcLoader loader, const ShaderReport& report, std::string& error);
     void (*draw)(const ShowState& show, float aspect);
     // A frame drawn unseen before the show starts, so the first frame shown costs what any
     // other does; leaves the state the show's frames expect.

@@ -15,9 +15,9 @@ namespace {
 
 std::vector<std::string> reports;
 
-void recordReport(const char* log)
+void recordReport(const char* log, void* user)
 {
-    reports.emplace_back(log);
+    static_cast<std::vector<std::string>*>(user)->emplace_back(log);
 }
 
 class Graphics : public ::testing::Test {
@@ -27,10 +27,8 @@ protected:
         std::string error;
         ASSERT_TRUE(gl_.open(1024, 768, error)) << error;
         reports.clear();
-        shaderErrorReporter = recordReport;
-        ASSERT_TRUE(initGraphics(OffscreenGl::procAddress, error)) << error;
+        ASSERT_TRUE(initGraphics(OffscreenGl::procAddress, report_, error)) << error;
     }
-    void TearDown() override { shaderErrorReporter = nullptr; }
 
     // Draws a square over the whole viewport with the given normal and colour through
     // plainProgram, and reads the centre pixel.
@@ -53,6 +51,7 @@ protected:
         return pixel;
     }
 
+    const ShaderReport report_ = {recordReport, &reports};
     OffscreenGl gl_;
 };
 
@@ -161,7 +160,7 @@ TEST_F(Graphics, FacingTheLightAddsDiffuseAndSpecular)
 TEST_F(Graphics, ARejectedTextIsReportedAndStartUpGoesOn)
 {
     ::testing::internal::CaptureStderr();
-    const ShaderProgram broken = buildShaderProgram(phongVertexShader, "void main() { nonsense; }");
+    const ShaderProgram broken = buildShaderProgram(phongVertexShader, "void main() { nonsense; }", report_);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].empty());

@@ -54,7 +54,7 @@ void openContext(OffscreenGl& gl)
 {
     std::string error;
     ASSERT_TRUE(gl.open(kSize, kSize, error)) << error;
-    ASSERT_TRUE(initGraphics(&OffscreenGl::procAddress, error)) << error;
+    ASSERT_TRUE(initGraphics(&OffscreenGl::procAddress, ShaderReport{}, error)) << error;
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -48,7 +48,7 @@ public:
         static bool tried = false;
         if (!tried) {
             tried = true;
-            if (gl.open(kWidth, kHeight, failure) && initGraphics(&OffscreenGl::procAddress, failure))
+            if (gl.open(kWidth, kHeight, failure) && initGraphics(&OffscreenGl::procAddress, ShaderReport{}, failure))
                 ready = true;
         }
         error = failure;

@@ -19,7 +19,7 @@
 namespace {
 
 std::vector<std::string> reports;
-void recordReport(const char* log) { reports.emplace_back(log); }
+void recordReport(const char* log, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(log); }
 
 struct Picture {
     std::vector<uint8_t> rgb = std::vector<uint8_t>(static_cast<size_t>(kFrameWidth) * kFrameHeight * 3);
@@ -35,7 +35,7 @@ Picture drawFirstFrame(GlContextKind kind)
     EXPECT_TRUE(gl.open(kFrameWidth, kFrameHeight, error, kind)) << error;
     if (!gl.isOpen())
         return picture;
-    EXPECT_TRUE(initShaderPath(OffscreenGl::procAddress, error)) << error;
+    EXPECT_TRUE(initShaderPath(OffscreenGl::procAddress, ShaderReport{}, error)) << error;
     auto show = std::make_unique<ShowState>();
     startShow(*show, 1);
     FrameTarget target;
@@ -79,11 +79,10 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(gl_.open(64, 64, error, GetParam() ? GlContextKind::es3 : GlContextKind::core33)) << error;
-        ASSERT_TRUE(initShaderPath(OffscreenGl::procAddress, error)) << error;
+        ASSERT_TRUE(initShaderPath(OffscreenGl::procAddress, report_, error)) << error;
         reports.clear();
-        shaderErrorReporter = recordReport;
     }
-    void TearDown() override { shaderErrorReporter = nullptr; }
+    const ShaderReport report_ = {recordReport, &reports};
     OffscreenGl gl_;
 };
 
@@ -91,7 +90,7 @@ TEST_P(FailingPrograms, ACompileFailureIsReportedWithItsLog)
 {
     ShaderPathProgram program;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(buildShaderPathProgram(GetParam(), unlitVertexBody, "void main() { this is not GLSL; }", program));
+    EXPECT_FALSE(buildShaderPathProgram(GetParam(), unlitVertexBody, "void main() { this is not GLSL; }", report_, program));
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0], "(no log)");
@@ -105,7 +104,7 @@ TEST_P(FailingPrograms, ALinkFailureIsReportedWithItsLog)
     const char* orphan = "in vec3 surfaceTexCoord;\nout vec4 c;\nvoid main() { c = vec4(surfaceTexCoord, 1.0); }\n";
     ShaderPathProgram program;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(buildShaderPathProgram(GetParam(), unlitVertexBody, orphan, program));
+    EXPECT_FALSE(buildShaderPathProgram(GetParam(), unlitVertexBody, orphan, report_, program));
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].empty());

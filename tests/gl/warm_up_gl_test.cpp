@@ -40,7 +40,7 @@ FirstFrames drawFirstFrames(bool warmUp, int frameCount)
     FirstFrames run;
     OffscreenGl gl;
     std::string error;
-    if (!gl.open(kFrameWidth, kFrameHeight, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
+    if (!gl.open(kFrameWidth, kFrameHeight, error) || !initGraphics(&OffscreenGl::procAddress, ShaderReport{}, error)) {
         ADD_FAILURE() << error;
         return run;
     }

@@ -26,9 +26,9 @@ void GLAPIENTRY fakeGetShaderInfoLog(GLuint, GLsizei size, GLsizei*, GLchar* log
     std::strncpy(log, fakeLog, static_cast<size_t>(size));
 }
 
-void recordReport(const char* log)
+void recordReport(const char* log, void* user)
 {
-    reported.emplace_back(log);
+    static_cast<std::vector<std::string>*>(user)->emplace_back(log);
 }
 
 struct LogCase {
@@ -47,15 +47,14 @@ protected:
         saved_ = shaderEntryPoints;
         shaderEntryPoints.getShaderiv = fakeGetShaderiv;
         shaderEntryPoints.getShaderInfoLog = fakeGetShaderInfoLog;
-        shaderErrorReporter = recordReport;
         reported.clear();
     }
     void TearDown() override
     {
         shaderEntryPoints = saved_;
-        shaderErrorReporter = nullptr;
     }
     ShaderEntryPoints saved_;
+    const ShaderReport report_ = {recordReport, &reported};
 };
 
 TEST_P(CompileReport, ShowsTheLogOrSaysThereIsNone)
@@ -63,7 +62,7 @@ TEST_P(CompileReport, ShowsTheLogOrSaysThereIsNone)
     fakeLength = GetParam().length;
     fakeLog = GetParam().log;
     ::testing::internal::CaptureStderr();
-    checkShaderCompile(7);
+    checkShaderCompile(7, report_);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], GetParam().shown);

@@ -47,14 +47,12 @@ void fakeStartShow(uint32_t seed)
     startShow(show, seed);
 }
 
-bool fakeInitGraphics(GlProcLoader, std::string& error)
+bool fakeInitGraphics(GlProcLoader, const ShaderReport& report, std::string& error)
 {
     logEvent("initGraphics");
     // Each rejected shader is reported where the shell sends reports; set-up carries on.
-    for (int i = 0; i < workLog.rejectedShaders; ++i) {
-        if (shaderErrorReporter != nullptr)
-            shaderErrorReporter("0:1(1): error: syntax error");
-    }
+    for (int i = 0; i < workLog.rejectedShaders; ++i)
+        reportShaderLog(report, "0:1(1): error: syntax error");
     if (workLog.graphicsFail)
         error = "the OpenGL 2.0 shader entry point glCreateProgram is missing";
     return !workLog.graphicsFail;
@@ -446,7 +444,6 @@ TEST_P(QuitDuringShaderReport, ClosesTheReportsAndEndsWithCodeZero)
     EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
     EXPECT_EQ(calls.back(), "showCursor");
     EXPECT_TRUE(platform.cursorVisible);
-    EXPECT_EQ(shaderErrorReporter, nullptr) << "reports outlive the program's platform";
 }
 
 INSTANTIATE_TEST_SUITE_P(

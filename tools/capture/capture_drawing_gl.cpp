@@ -46,7 +46,7 @@ bool prepareCaptureGraphics(RenderPath path, std::string& error)
     if (graphicsReady)
         return true;
     std::string reason;
-    if (!renderPathFunctions(path).init(OffscreenGl::procAddress, reason)) {
+    if (!renderPathFunctions(path).init(OffscreenGl::procAddress, ShaderReport{}, reason)) {
         error = "graphics set-up failed: " + reason;
         return false;
     }

@@ -66,7 +66,7 @@ void setUpLight()
     glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
 }
 
-bool initGraphics(GlProcLoader loader, std::string& error)
+bool initGraphics(GlProcLoader loader, const ShaderReport& report, std::string& error)
 {
     if (!hasOpenGl20(error) || !loadShaderEntryPoints(loader, error))
         return false;
@@ -86,8 +86,8 @@ bool initGraphics(GlProcLoader loader, std::string& error)
     glEnable(GL_NORMALIZE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
-    plainProgram = buildShaderProgram(phongVertexShader, plainFragmentShader);
-    texturedProgram = buildShaderProgram(phongVertexShader, texturedFragmentShader);
+    plainProgram = buildShaderProgram(phongVertexShader, plainFragmentShader, report);
+    texturedProgram = buildShaderProgram(phongVertexShader, texturedFragmentShader, report);
 
     setUpLight();
     return true;

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "render/gl_loader.h"
+#include "render/shader_report.h"
 
-// Needs a current context. False, with a reason, when OpenGL 2.0 shaders are missing.
-bool initGraphics(GlProcLoader loader, std::string& error);
+// Needs a current context. False, with a reason, when OpenGL 2.0 shaders are missing; a
+// shader that does not compile is reported to `report` and set-up goes on.
+bool initGraphics(GlProcLoader loader, const ShaderReport& report, std::string& error);
 
 // Fetches the nine OpenGL 2.0 shader entry points; false, naming the first one missing.
 bool loadShaderEntryPoints(GlProcLoader loader, std::string& error);

@@ -36,32 +36,32 @@ const char texturedFragmentShader[] =
 
 namespace {
 
-uint32_t compileShader(GLenum kind, const char* text)
+uint32_t compileShader(GLenum kind, const char* text, const ShaderReport& report)
 {
     const ShaderEntryPoints& gl = shaderEntryPoints;
     const uint32_t shader = gl.createShader(kind);
     gl.shaderSource(shader, 1, &text, nullptr);
     gl.compileShader(shader);
-    checkShaderCompile(shader);
+    checkShaderCompile(shader, report);
     return shader;
 }
 
 }  // namespace
 
-ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText)
+ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText, const ShaderReport& report)
 {
     const ShaderEntryPoints& gl = shaderEntryPoints;
     ShaderProgram record;
     record.program = gl.createProgram();
-    record.vertexShader = compileShader(GL_VERTEX_SHADER, vertexText);
+    record.vertexShader = compileShader(GL_VERTEX_SHADER, vertexText, report);
     gl.attachShader(record.program, record.vertexShader);
-    record.fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentText);
+    record.fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentText, report);
     gl.attachShader(record.program, record.fragmentShader);
     gl.linkProgram(record.program);
     return record;
 }
 
-void checkShaderCompile(uint32_t shader)
+void checkShaderCompile(uint32_t shader, const ShaderReport& report)
 {
     const ShaderEntryPoints& gl = shaderEntryPoints;
     GLint status = 0;
@@ -78,7 +78,7 @@ void checkShaderCompile(uint32_t shader)
         gl.getShaderInfoLog(shader, length, nullptr, log);
         log[length] = '\0';
     }
-    reportShaderLog(log);
+    reportShaderLog(report, log);
     std::free(log);
 }
 

@@ -36,12 +36,12 @@ extern const char phongVertexShader[];
 extern const char plainFragmentShader[];
 extern const char texturedFragmentShader[];
 
-// Compiles both shaders (reporting failures), attaches them and links; the link status is
-// not examined.
-ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText);
+// Compiles both shaders (reporting failures to `report`), attaches them and links; the link
+// status is not examined.
+ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText, const ShaderReport& report);
 
 // Reports the shader's log when its compile failed; "(no log)" when the driver gave none.
-void checkShaderCompile(uint32_t shader);
+void checkShaderCompile(uint32_t shader, const ShaderReport& report);
 
 void useProgram(const ShaderProgram& program);
 void unuseProgram();

@@ -92,7 +92,8 @@ namespace {
 
 // True when the shader's or program's status is set; otherwise its log is reported. Shaders
 // and programs answer through entry points of the same shape.
-bool succeeded(uint32_t object, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog)
+bool succeeded(uint32_t object, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog,
+               const ShaderReport& report)
 {
     GLint value = 0;
     getStatus(object, status, &value);
@@ -100,17 +101,17 @@ bool succeeded(uint32_t object, GLenum status, PFNGLGETSHADERIVPROC getStatus, P
         return true;
     char log[4096] = "";
     getLog(object, sizeof log, nullptr, log);
-    reportShaderLog(log);
+    reportShaderLog(report, log);
     return false;
 }
 
-bool compile(GLenum kind, bool es, const char* body, uint32_t program)
+bool compile(GLenum kind, bool es, const char* body, uint32_t program, const ShaderReport& report)
 {
     const uint32_t shader = gl3.CreateShader(kind);
     const char* texts[2] = {shaderVersionLine(es), body};
     gl3.ShaderSource(shader, 2, texts, nullptr);
     gl3.CompileShader(shader);
-    if (!succeeded(shader, GL_COMPILE_STATUS, gl3.GetShaderiv, gl3.GetShaderInfoLog))
+    if (!succeeded(shader, GL_COMPILE_STATUS, gl3.GetShaderiv, gl3.GetShaderInfoLog, report))
         return false;
     gl3.AttachShader(program, shader);
     return true;
@@ -118,14 +119,15 @@ bool compile(GLenum kind, bool es, const char* body, uint32_t program)
 
 }  // namespace
 
-bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, ShaderPathProgram& out)
+bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, const ShaderReport& report,
+                            ShaderPathProgram& out)
 {
     const uint32_t program = gl3.CreateProgram();
-    if (!compile(GL_VERTEX_SHADER, es, vertexBody, program) ||
-        !compile(GL_FRAGMENT_SHADER, es, fragmentBody, program))
+    if (!compile(GL_VERTEX_SHADER, es, vertexBody, program, report) ||
+        !compile(GL_FRAGMENT_SHADER, es, fragmentBody, program, report))
         return false;
     gl3.LinkProgram(program);
-    if (!succeeded(program, GL_LINK_STATUS, gl3.GetProgramiv, gl3.GetProgramInfoLog))
+    if (!succeeded(program, GL_LINK_STATUS, gl3.GetProgramiv, gl3.GetProgramInfoLog, report))
         return false;
     out.program = program;
     out.modelView = gl3.GetUniformLocation(program, "modelView");
@@ -152,12 +154,12 @@ void setLight(const ShaderPathProgram& p)
 
 }  // namespace
 
-bool buildShaderPathPrograms(bool es, ShaderPathPrograms& programs)
+bool buildShaderPathPrograms(bool es, const ShaderReport& report, ShaderPathPrograms& programs)
 {
     ShaderPathPrograms made;
-    if (!buildShaderPathProgram(es, unlitVertexBody, unlitFragmentBody, made.unlit) ||
-        !buildShaderPathProgram(es, phongVertexBody, phongPlainFragmentBody, made.plain) ||
-        !buildShaderPathProgram(es, phongVertexBody, phongTexturedFragmentBody, made.textured))
+    if (!buildShaderPathProgram(es, unlitVertexBody, unlitFragmentBody, report, made.unlit) ||
+        !buildShaderPathProgram(es, phongVertexBody, phongPlainFragmentBody, report, made.plain) ||
+        !buildShaderPathProgram(es, phongVertexBody, phongTexturedFragmentBody, report, made.textured))
         return false;
     setLight(made.plain);
     setLight(made.textured);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "render/shader_report.h"
+
 // Vertex attribute slots, the same in every program and vertex array.
 constexpr uint32_t kPositionAttribute = 0;
 constexpr uint32_t kNormalAttribute = 1;
@@ -34,9 +36,10 @@ extern const char phongPlainFragmentBody[];
 extern const char phongTexturedFragmentBody[];
 
 // Compiles and links one program from its bodies and finds its uniforms. A failed compile or
-// link is reported with its log; false then.
-bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, ShaderPathProgram& out);
+// link is reported to `report` with its log; false then.
+bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, const ShaderReport& report,
+                            ShaderPathProgram& out);
 
 // Compiles and links all three and sets their constant uniforms (the light, the texture
-// unit). A failed compile or link is reported with its log; false then.
-bool buildShaderPathPrograms(bool es, ShaderPathPrograms& programs);
+// unit). A failed compile or link is reported to `report` with its log; false then.
+bool buildShaderPathPrograms(bool es, const ShaderReport& report, ShaderPathPrograms& programs);

@@ -305,7 +305,7 @@ bool shaderPathServes(const std::string& version)
     return es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
 }
 
-bool initShaderPath(GlProcLoader loader, std::string& error)
+bool initShaderPath(GlProcLoader loader, const ShaderReport& report, std::string& error)
 {
     if (!loadGl3(loader, error))
         return false;
@@ -318,7 +318,7 @@ bool initShaderPath(GlProcLoader loader, std::string& error)
         return false;
     }
     ShaderPathState& s = state;
-    if (!buildShaderPathPrograms(es, s.programs)) {
+    if (!buildShaderPathPrograms(es, report, s.programs)) {
         error = "the shader drawing's programs did not build";
         return false;
     }
