@@ -9,8 +9,30 @@
 
 namespace {
 
+// One classic drawing for the process until the table hands the caller's in.
+ClassicDrawing& classicDrawing()
+{
+    static ClassicDrawing& drawing = *new ClassicDrawing();
+    return drawing;
+}
+
+bool initClassic(GlProcLoader loader, const ShaderReport& report, std::string& error)
+{
+    return initGraphics(classicDrawing(), loader, report, error);
+}
+
+void drawClassic(const ShowState& show, float aspect)
+{
+    drawScene(classicDrawing(), show, aspect);
+}
+
+void warmUpClassic()
+{
+    drawWarmUpFrame(classicDrawing());
+}
+
 const RenderPathFunctions kClassic = {
-    GlContextKind::compatibility, initGraphics, drawScene, drawWarmUpFrame, readClassicPixels,
+    GlContextKind::compatibility, initClassic, drawClassic, warmUpClassic, readClassicPixels,
 };
 
 const RenderPathFunctions kShader = {

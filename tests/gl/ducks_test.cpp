@@ -44,17 +44,17 @@ protected:
     static void duck(float level)
     {
         advanceMainDuck(show.ducks, level);
-        drawDuck(show.ducks, show.scene.duckMesh);
+        drawDuck(drawing(), show.ducks, show.scene.duckMesh);
     }
     static void smallDucks(float level)
     {
         advanceExtraDucks(show.ducks, level);
-        drawExtraDucks(show.ducks, show.scene.duckMesh);
+        drawExtraDucks(drawing(), show.ducks, show.scene.duckMesh);
     }
     static void taps()
     {
         buildStreams(show.streams, show.timeline.tapsRunning != 0, show.timeline.waterLevel);
-        drawTaps(show.streams, show.scene.tapMesh);
+        drawTaps(drawing(), show.streams, show.scene.tapMesh);
     }
 
     Pixel at(double x, double y) const { return project(viewProjection_, x, y, 0.0); }
@@ -68,8 +68,8 @@ TEST_F(DuckTest, DucksTapsAndFeetLeaveTheMatrixTexturingAndBlendingAsFound)
     const std::vector<float> before = modelViewMatrix();
     const std::pair<const char*, std::function<void()>> draws[] = {
         {"duck", [] { duck(2.5f); }},   {"small ducks", [] { smallDucks(2.5f); }},
-        {"taps", [] { taps(); }},       {"bath", [] { drawBath(show.scene, 0); }},
-        {"feet", [] { drawFeet(show.scene, 0); }},
+        {"taps", [] { taps(); }},       {"bath", [] { drawBath(drawing(), show.scene, 0); }},
+        {"feet", [] { drawFeet(drawing(), show.scene, 0); }},
     };
     for (const auto& [name, draw] : draws) {
         draw();

@@ -55,7 +55,7 @@ protected:
     Frame runFrame(const char* name)
     {
         FrameTarget target;
-        target.draw = [](const ShowState& drawn, void*) { drawScene(drawn, kFrameAspect); };
+        target.draw = [](const ShowState& drawn, void*) { drawScene(drawing(), drawn, kFrameAspect); };
         frameStep(show, target, 10);
         Frame frame;
         frame.read();
@@ -177,7 +177,7 @@ TEST_F(SceneTest, RandomDrawsOfOneDrawnFrameAreTakenBeforeTheDrawingWhichTakesNo
 
         before = show;
         const uint32_t beforeDrawing = randomSeed;
-        drawScene(show, kFrameAspect);
+        drawScene(drawing(), show, kFrameAspect);
         EXPECT_EQ(randomSeed, beforeDrawing) << "bath " << c.variant << " taps " << int{c.taps};
         EXPECT_EQ(std::memcmp(&before.ducks, &show.ducks, sizeof show.ducks), 0);
         EXPECT_EQ(std::memcmp(&before.camera, &show.camera, sizeof show.camera), 0);

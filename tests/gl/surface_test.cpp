@@ -16,7 +16,7 @@ namespace {
 using namespace probe;
 
 float& heightAt(int column, int row) { return show.water.HeightField[gridIndex(column, row)]; }
-const float* normalAt(int column, int row) { return classicWaterSheet.normals[gridIndex(column, row)]; }
+const float* normalAt(int column, int row) { return drawing().waterSheet.normals[gridIndex(column, row)]; }
 
 class SurfaceNormalsTest : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(SurfaceNormalsTest, FlatWaterPointsStraightDownAndTheRingStaysZero)
 {
-    computeSurfaceNormals(show.water, classicWaterSheet.normals);
+    computeSurfaceNormals(show.water, drawing().waterSheet.normals);
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
             const float* n = normalAt(column, row);
@@ -55,7 +55,7 @@ TEST_F(SurfaceNormalsTest, OneRaisedCellTiltsItsNeighboursAwayFromIt)
 {
     // A bump of 1 at column 100, row 50; (column, row, expected unnormalised normal).
     heightAt(100, 50) = 1.0f;
-    computeSurfaceNormals(show.water, classicWaterSheet.normals);
+    computeSurfaceNormals(show.water, drawing().waterSheet.normals);
     struct Case {
         int column, row;
         double x, z;
@@ -80,7 +80,7 @@ TEST_F(SurfaceNormalsTest, UniformSlopeGivesTheSameNormalEverywhereInside)
     for (int row = 0; row < kGridRows; ++row)
         for (int column = 0; column < kGridColumns; ++column)
             heightAt(column, row) = 0.5f * static_cast<float>(column % 16);
-    computeSurfaceNormals(show.water, classicWaterSheet.normals);
+    computeSurfaceNormals(show.water, drawing().waterSheet.normals);
     expectNormal(5, 30, 2.4, -0.2, 0.0);
     expectNormal(40, 100, 2.4, -0.2, 0.0);
 }
@@ -138,7 +138,7 @@ TEST_F(SurfaceDrawTest, QuadsAppearOnlyWhereTheirLowCornerIsWater)
     const int cells[][2] = {{40, 20}, {150, 64}, {250, 110}};
     for (const auto& cell : cells)
         show.water.CollisionMap[gridIndex(cell[0], cell[1])] = 0;
-    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
+    drawWaterSurface(drawing(), show.water, show.scroller.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     frame.save("surface_cells");
@@ -162,7 +162,7 @@ TEST_F(SurfaceDrawTest, SecondBathGridIsDeeperAndShifted)
     // Rows 30 and 100 lie at z = -3.29 and +3.49 before the -0.6 shift.
     show.water.CollisionMap[gridIndex(150, 30)] = 0;
     show.water.CollisionMap[gridIndex(150, 100)] = 0;
-    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
+    drawWaterSurface(drawing(), show.water, show.scroller.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     const double rowStep = 12.4 / 128.0;
@@ -186,7 +186,7 @@ TEST_F(SurfaceDrawTest, PositiveHeightsPressTheSurfaceDown)
     for (int row = 38; row < 62; ++row)
         for (int column = 98; column < 122; ++column)
             heightAt(column, row) = 4.0f;
-    drawWaterSurface(show.water, show.scroller.bathVariant, 2.0f);
+    drawWaterSurface(drawing(), show.water, show.scroller.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     EXPECT_TRUE(isBluish(frame.at(cellCentre(110, 50, 0.0625, 0.0)))) << frame.at(cellCentre(110, 50, 0.0625, 0.0));
@@ -199,7 +199,7 @@ TEST_F(SurfaceDrawTest, LeavesItsTransformOnTheMatrixAndBlendingOff)
         show.scroller.bathVariant = variant;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        drawWaterSurface(show.water, show.scroller.bathVariant, 3.25f);
+        drawWaterSurface(drawing(), show.water, show.scroller.bathVariant, 3.25f);
         const std::vector<float> m = modelViewMatrix();
         const float offset = variant == 0 ? 0.0f : -0.6f;
         const std::vector<float> expected = {1, 0, 0, 0, 0, 0.04f, 0, 0, 0, 0, 1, 0, 0, 3.25f, offset, 1};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,19 +40,24 @@ FirstFrames drawFirstFrames(bool warmUp, int frameCount)
 {
     FirstFrames run;
     OffscreenGl gl;
+    const auto drawing = std::make_unique<ClassicDrawing>();
     std::string error;
-    if (!gl.open(kFrameWidth, kFrameHeight, error) || !initGraphics(&OffscreenGl::procAddress, ShaderReport{}, error)) {
+    if (!gl.open(kFrameWidth, kFrameHeight, error) ||
+        !initGraphics(*drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) {
         ADD_FAILURE() << error;
         return run;
     }
     randomSeed = 12345;
     if (warmUp)
-        drawWarmUpFrame();
+        drawWarmUpFrame(*drawing);
     run.seedAfterWarmUp = randomSeed;
 
     startTestShow(1);
     FrameTarget target;
-    target.draw = [](const ShowState& drawn, void*) { drawScene(drawn, kFrameAspect); };
+    target.draw = [](const ShowState& drawn, void* user) {
+        drawScene(*static_cast<ClassicDrawing*>(user), drawn, kFrameAspect);
+    };
+    target.user = drawing.get();
     for (int i = 0; i < frameCount; ++i) {
         frameStep(show, target, 10);
         run.frames.push_back(readFrame());

@@ -44,16 +44,11 @@ class CompileReport : public ::testing::TestWithParam<LogCase> {
 protected:
     void SetUp() override
     {
-        saved_ = shaderEntryPoints;
-        shaderEntryPoints.getShaderiv = fakeGetShaderiv;
-        shaderEntryPoints.getShaderInfoLog = fakeGetShaderInfoLog;
+        entryPoints_.getShaderiv = fakeGetShaderiv;
+        entryPoints_.getShaderInfoLog = fakeGetShaderInfoLog;
         reported.clear();
     }
-    void TearDown() override
-    {
-        shaderEntryPoints = saved_;
-    }
-    ShaderEntryPoints saved_;
+    ShaderEntryPoints entryPoints_;
     const ShaderReport report_ = {recordReport, &reported};
 };
 
@@ -62,7 +57,7 @@ TEST_P(CompileReport, ShowsTheLogOrSaysThereIsNone)
     fakeLength = GetParam().length;
     fakeLog = GetParam().log;
     ::testing::internal::CaptureStderr();
-    checkShaderCompile(7, report_);
+    checkShaderCompile(entryPoints_, 7, report_);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], GetParam().shown);
@@ -91,19 +86,19 @@ TEST(ShaderEntryPoints, AMissingOneIsNamed)
                            "glCompileShader", "glAttachShader", "glLinkProgram",
                            "glUseProgram", "glGetShaderiv", "glGetShaderInfoLog"};
     static const char* missing = nullptr;
-    const ShaderEntryPoints saved = shaderEntryPoints;
+    ShaderEntryPoints entryPoints;
     for (const char* name : names) {
         missing = name;
         std::string error;
-        EXPECT_FALSE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, error));
+        EXPECT_FALSE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, entryPoints, error));
         EXPECT_NE(error.find(name), std::string::npos) << error;
         // Nothing half-loaded is left behind.
-        EXPECT_EQ(shaderEntryPoints.createProgram, saved.createProgram);
+        EXPECT_EQ(entryPoints.createProgram, nullptr);
     }
     missing = "glNothing";
     std::string error;
-    EXPECT_TRUE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, error));
-    shaderEntryPoints = saved;
+    EXPECT_TRUE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, entryPoints, error));
+    EXPECT_NE(entryPoints.createProgram, nullptr);
 }
 
 }  // namespace

@@ -5,10 +5,6 @@
 
 #include "render/shader_report.h"
 
-ShaderEntryPoints shaderEntryPoints;
-ShaderProgram plainProgram;
-ShaderProgram texturedProgram;
-
 const char phongVertexShader[] =
     "varying vec4 diffuse, ambient;varying vec3 normal,lightDir,halfVector;void main() {vec3 "
     "aux;vec4 ecPos;normal = normalize(gl_NormalMatrix * gl_Normal);ecPos = gl_ModelViewMatrix "
@@ -36,34 +32,32 @@ const char texturedFragmentShader[] =
 
 namespace {
 
-uint32_t compileShader(GLenum kind, const char* text, const ShaderReport& report)
+uint32_t compileShader(const ShaderEntryPoints& gl, GLenum kind, const char* text, const ShaderReport& report)
 {
-    const ShaderEntryPoints& gl = shaderEntryPoints;
     const uint32_t shader = gl.createShader(kind);
     gl.shaderSource(shader, 1, &text, nullptr);
     gl.compileShader(shader);
-    checkShaderCompile(shader, report);
+    checkShaderCompile(gl, shader, report);
     return shader;
 }
 
 }  // namespace
 
-ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText, const ShaderReport& report)
+ShaderProgram buildShaderProgram(const ShaderEntryPoints& gl, const char* vertexText, const char* fragmentText,
+                                 const ShaderReport& report)
 {
-    const ShaderEntryPoints& gl = shaderEntryPoints;
     ShaderProgram record;
     record.program = gl.createProgram();
-    record.vertexShader = compileShader(GL_VERTEX_SHADER, vertexText, report);
+    record.vertexShader = compileShader(gl, GL_VERTEX_SHADER, vertexText, report);
     gl.attachShader(record.program, record.vertexShader);
-    record.fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentText, report);
+    record.fragmentShader = compileShader(gl, GL_FRAGMENT_SHADER, fragmentText, report);
     gl.attachShader(record.program, record.fragmentShader);
     gl.linkProgram(record.program);
     return record;
 }
 
-void checkShaderCompile(uint32_t shader, const ShaderReport& report)
+void checkShaderCompile(const ShaderEntryPoints& gl, uint32_t shader, const ShaderReport& report)
 {
-    const ShaderEntryPoints& gl = shaderEntryPoints;
     GLint status = 0;
     gl.getShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status != 0)
@@ -82,12 +76,12 @@ void checkShaderCompile(uint32_t shader, const ShaderReport& report)
     std::free(log);
 }
 
-void useProgram(const ShaderProgram& program)
+void useProgram(const ShaderEntryPoints& gl, const ShaderProgram& program)
 {
-    shaderEntryPoints.useProgram(program.program);
+    gl.useProgram(program.program);
 }
 
-void unuseProgram()
+void unuseProgram(const ShaderEntryPoints& gl)
 {
-    shaderEntryPoints.useProgram(0);
+    gl.useProgram(0);
 }
