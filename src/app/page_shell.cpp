@@ -18,8 +18,9 @@
 
 namespace {
 
-// The page's one show, and where its run stands.
+// The page's one show, its drawing (made once at start-up), and where its run stands.
 ShowState pageShow;
+ShaderDrawing* pageDrawing = nullptr;
 uint32_t lastFrame = 0;
 bool graphicsReady = false;
 bool running = false;
@@ -41,9 +42,9 @@ void endShow()
     showPageEnd();
 }
 
-void drawFrame(const ShowState& show, void*)
+void drawFrame(const ShowState& show, void* drawing)
 {
-    drawShaderScene(show, kFrameAspect);
+    drawShaderScene(*static_cast<ShaderDrawing*>(drawing), show, kFrameAspect);
 }
 
 void runFrame()
@@ -53,6 +54,7 @@ void runFrame()
         return;
     FrameTarget target;
     target.draw = drawFrame;
+    target.user = pageDrawing;
     // The browser shows the canvas once the callback returns.
     if (frameStep(pageShow, target, elapsed))
         endShow();
@@ -81,12 +83,13 @@ void startPage()
         showPageMessage(kFailureCaption, reason.c_str());
         return;
     }
-    if (!initShaderPath(pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
+    pageDrawing = createShaderDrawing();
+    if (!initShaderPath(*pageDrawing, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         showPageMessage(kFailureCaption, error.c_str());
         return;
     }
-    warmUpShaderPath();
+    warmUpShaderPath(*pageDrawing);
     graphicsReady = true;
     showPageQuestion(kQuestionCaption, kQuestionText);
 }

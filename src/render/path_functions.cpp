@@ -35,8 +35,35 @@ const RenderPathFunctions kClassic = {
     GlContextKind::compatibility, initClassic, drawClassic, warmUpClassic, readClassicPixels,
 };
 
+// One shader drawing for the process until the table hands the caller's in.
+ShaderDrawing& shaderDrawing()
+{
+    static ShaderDrawing& drawing = *createShaderDrawing();
+    return drawing;
+}
+
+bool initShader(GlProcLoader loader, const ShaderReport& report, std::string& error)
+{
+    return initShaderPath(shaderDrawing(), loader, report, error);
+}
+
+void drawShader(const ShowState& show, float aspect)
+{
+    drawShaderScene(shaderDrawing(), show, aspect);
+}
+
+void warmUpShader()
+{
+    warmUpShaderPath(shaderDrawing());
+}
+
+void readShaderPixels(int width, int height, uint8_t* rgb)
+{
+    readShaderPathPixels(shaderDrawing(), width, height, rgb);
+}
+
 const RenderPathFunctions kShader = {
-    GlContextKind::core33, initShaderPath, drawShaderScene, warmUpShaderPath, readShaderPathPixels,
+    GlContextKind::core33, initShader, drawShader, warmUpShader, readShaderPixels,
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/offscreen_gl.h"
 #include "render/frame_size.h"
 #include "render/shader/programs.h"
+#include "render/shader/shader_drawing.h"
 #include "render/shader/shader_scene.h"
 #include "render/shader_report.h"
 
@@ -35,14 +36,17 @@ Picture drawFirstFrame(GlContextKind kind)
     EXPECT_TRUE(gl.open(kFrameWidth, kFrameHeight, error, kind)) << error;
     if (!gl.isOpen())
         return picture;
-    EXPECT_TRUE(initShaderPath(OffscreenGl::procAddress, ShaderReport{}, error)) << error;
+    const auto drawing = std::make_unique<ShaderDrawing>();
+    EXPECT_TRUE(initShaderPath(*drawing, OffscreenGl::procAddress, ShaderReport{}, error)) << error;
     auto show = std::make_unique<ShowState>();
     startShow(*show, 1);
     FrameTarget target;
-    target.draw = [](const ShowState& drawn, void*) { drawShaderScene(drawn, kFrameAspect); };
-    target.user = nullptr;
+    target.draw = [](const ShowState& drawn, void* user) {
+        drawShaderScene(*static_cast<ShaderDrawing*>(user), drawn, kFrameAspect);
+    };
+    target.user = drawing.get();
     frameStep(*show, target, 10);
-    readShaderPathPixels(kFrameWidth, kFrameHeight, picture.rgb.data());
+    readShaderPathPixels(*drawing, kFrameWidth, kFrameHeight, picture.rgb.data());
     return picture;
 }
 
@@ -79,18 +83,20 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(gl_.open(64, 64, error, GetParam() ? GlContextKind::es3 : GlContextKind::core33)) << error;
-        ASSERT_TRUE(initShaderPath(OffscreenGl::procAddress, report_, error)) << error;
+        ASSERT_TRUE(initShaderPath(*drawing_, OffscreenGl::procAddress, report_, error)) << error;
         reports.clear();
     }
     const ShaderReport report_ = {recordReport, &reports};
     OffscreenGl gl_;
+    std::unique_ptr<ShaderDrawing> drawing_ = std::make_unique<ShaderDrawing>();
 };
 
 TEST_P(FailingPrograms, ACompileFailureIsReportedWithItsLog)
 {
     ShaderPathProgram program;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(buildShaderPathProgram(GetParam(), unlitVertexBody, "void main() { this is not GLSL; }", report_, program));
+    EXPECT_FALSE(buildShaderPathProgram(drawing_->gl, GetParam(), unlitVertexBody, "void main() { this is not GLSL; }", report_,
+                                        program));
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0], "(no log)");
@@ -104,7 +110,7 @@ TEST_P(FailingPrograms, ALinkFailureIsReportedWithItsLog)
     const char* orphan = "in vec3 surfaceTexCoord;\nout vec4 c;\nvoid main() { c = vec4(surfaceTexCoord, 1.0); }\n";
     ShaderPathProgram program;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(buildShaderPathProgram(GetParam(), unlitVertexBody, orphan, report_, program));
+    EXPECT_FALSE(buildShaderPathProgram(drawing_->gl, GetParam(), unlitVertexBody, orphan, report_, program));
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].empty());

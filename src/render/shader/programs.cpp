@@ -105,65 +105,65 @@ bool succeeded(uint32_t object, GLenum status, PFNGLGETSHADERIVPROC getStatus, P
     return false;
 }
 
-bool compile(GLenum kind, bool es, const char* body, uint32_t program, const ShaderReport& report)
+bool compile(const Gl3& gl, GLenum kind, bool es, const char* body, uint32_t program, const ShaderReport& report)
 {
-    const uint32_t shader = gl3.CreateShader(kind);
+    const uint32_t shader = gl.CreateShader(kind);
     const char* texts[2] = {shaderVersionLine(es), body};
-    gl3.ShaderSource(shader, 2, texts, nullptr);
-    gl3.CompileShader(shader);
-    if (!succeeded(shader, GL_COMPILE_STATUS, gl3.GetShaderiv, gl3.GetShaderInfoLog, report))
+    gl.ShaderSource(shader, 2, texts, nullptr);
+    gl.CompileShader(shader);
+    if (!succeeded(shader, GL_COMPILE_STATUS, gl.GetShaderiv, gl.GetShaderInfoLog, report))
         return false;
-    gl3.AttachShader(program, shader);
+    gl.AttachShader(program, shader);
     return true;
 }
 
 }  // namespace
 
-bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, const ShaderReport& report,
-                            ShaderPathProgram& out)
+bool buildShaderPathProgram(const Gl3& gl, bool es, const char* vertexBody, const char* fragmentBody,
+                            const ShaderReport& report, ShaderPathProgram& out)
 {
-    const uint32_t program = gl3.CreateProgram();
-    if (!compile(GL_VERTEX_SHADER, es, vertexBody, program, report) ||
-        !compile(GL_FRAGMENT_SHADER, es, fragmentBody, program, report))
+    const uint32_t program = gl.CreateProgram();
+    if (!compile(gl, GL_VERTEX_SHADER, es, vertexBody, program, report) ||
+        !compile(gl, GL_FRAGMENT_SHADER, es, fragmentBody, program, report))
         return false;
-    gl3.LinkProgram(program);
-    if (!succeeded(program, GL_LINK_STATUS, gl3.GetProgramiv, gl3.GetProgramInfoLog, report))
+    gl.LinkProgram(program);
+    if (!succeeded(program, GL_LINK_STATUS, gl.GetProgramiv, gl.GetProgramInfoLog, report))
         return false;
     out.program = program;
-    out.modelView = gl3.GetUniformLocation(program, "modelView");
-    out.modelViewProjection = gl3.GetUniformLocation(program, "modelViewProjection");
-    out.normalMatrix = gl3.GetUniformLocation(program, "normalMatrix");
-    out.colour = gl3.GetUniformLocation(program, "colour");
-    out.textured = gl3.GetUniformLocation(program, "textured");
-    gl3.UseProgram(program);
-    gl3.Uniform1i(gl3.GetUniformLocation(program, "image"), 0);
+    out.modelView = gl.GetUniformLocation(program, "modelView");
+    out.modelViewProjection = gl.GetUniformLocation(program, "modelViewProjection");
+    out.normalMatrix = gl.GetUniformLocation(program, "normalMatrix");
+    out.colour = gl.GetUniformLocation(program, "colour");
+    out.textured = gl.GetUniformLocation(program, "textured");
+    gl.UseProgram(program);
+    gl.Uniform1i(gl.GetUniformLocation(program, "image"), 0);
     return true;
 }
 
 namespace {
 
-void setLight(const ShaderPathProgram& p)
+void setLight(const Gl3& gl, const ShaderPathProgram& p)
 {
-    gl3.UseProgram(p.program);
-    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightPosition"), 1, kLightPosition);
-    gl3.Uniform3fv(gl3.GetUniformLocation(p.program, "lightHalfVector"), 1, kLightHalfVector);
-    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightAmbient"), 1, kLightAmbient);
-    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightDiffuse"), 1, kLightDiffuse);
-    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightSpecular"), 1, kLightSpecular);
+    gl.UseProgram(p.program);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightPosition"), 1, kLightPosition);
+    gl.Uniform3fv(gl.GetUniformLocation(p.program, "lightHalfVector"), 1, kLightHalfVector);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightAmbient"), 1, kLightAmbient);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightDiffuse"), 1, kLightDiffuse);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightSpecular"), 1, kLightSpecular);
 }
 
 }  // namespace
 
-bool buildShaderPathPrograms(bool es, const ShaderReport& report, ShaderPathPrograms& programs)
+bool buildShaderPathPrograms(const Gl3& gl, bool es, const ShaderReport& report, ShaderPathPrograms& programs)
 {
     ShaderPathPrograms made;
-    if (!buildShaderPathProgram(es, unlitVertexBody, unlitFragmentBody, report, made.unlit) ||
-        !buildShaderPathProgram(es, phongVertexBody, phongPlainFragmentBody, report, made.plain) ||
-        !buildShaderPathProgram(es, phongVertexBody, phongTexturedFragmentBody, report, made.textured))
+    if (!buildShaderPathProgram(gl, es, unlitVertexBody, unlitFragmentBody, report, made.unlit) ||
+        !buildShaderPathProgram(gl, es, phongVertexBody, phongPlainFragmentBody, report, made.plain) ||
+        !buildShaderPathProgram(gl, es, phongVertexBody, phongTexturedFragmentBody, report, made.textured))
         return false;
-    setLight(made.plain);
-    setLight(made.textured);
-    gl3.UseProgram(0);
+    setLight(gl, made.plain);
+    setLight(gl, made.textured);
+    gl.UseProgram(0);
     programs = made;
     return true;
 }

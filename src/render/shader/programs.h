@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "render/shader/gl3.h"
 #include "render/shader_report.h"
 
 // Vertex attribute slots, the same in every program and vertex array.
@@ -37,9 +38,9 @@ extern const char phongTexturedFragmentBody[];
 
 // Compiles and links one program from its bodies and finds its uniforms. A failed compile or
 // link is reported to `report` with its log; false then.
-bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, const ShaderReport& report,
-                            ShaderPathProgram& out);
+bool buildShaderPathProgram(const Gl3& gl, bool es, const char* vertexBody, const char* fragmentBody,
+                            const ShaderReport& report, ShaderPathProgram& out);
 
 // Compiles and links all three and sets their constant uniforms (the light, the texture
 // unit). A failed compile or link is reported to `report` with its log; false then.
-bool buildShaderPathPrograms(bool es, const ShaderReport& report, ShaderPathPrograms& programs);
+bool buildShaderPathPrograms(const Gl3& gl, bool es, const ShaderReport& report, ShaderPathPrograms& programs);
