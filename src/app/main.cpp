@@ -43,10 +43,12 @@ int main()
 {
     tuneProcessForRendering();
     const std::unique_ptr<Platform> platform = createPlatform();
-    const RenderPathFunctions& drawing = renderPathFunctions(chosenRenderPath());
+    const RenderPathFunctions drawing = renderPathFunctions(chosenRenderPath());
     ShellWork work;
     work.startShow = startDemoShow;
     work.glContext = drawing.context;
+    work.createDrawing = drawing.create;
+    work.destroyDrawing = drawing.destroy;
     work.initGraphics = drawing.init;
     work.draw = drawing.draw;
     work.frameStep = stepDemoShow;

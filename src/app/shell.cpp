@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/run_state.h"
@@ -73,14 +74,15 @@ void quit(Platform& platform)
 // What the render thread's frames go to.
 struct FrameOutput {
     Platform* platform;
-    void (*draw)(const ShowState& show, float aspect);
+    Drawing* drawing;
+    void (*draw)(Drawing& drawing, const ShowState& show, float aspect);
 };
 
 void drawFrame(const ShowState& show, void* user)
 {
     const auto* output = static_cast<const FrameOutput*>(user);
     if (output->draw != nullptr)
-        output->draw(show, aspectRatio);
+        output->draw(*output->drawing, show, aspectRatio);
 }
 
 void presentFrame(void* user)
@@ -178,6 +180,9 @@ int32_t waitForFrame(Platform& platform, uint32_t& last)
 
 int renderThread(Platform& platform, const ShellWork& work)
 {
+    // All the drawing keeps, made once for the whole run.
+    const std::unique_ptr<Drawing, void (*)(Drawing*)> drawing(work.createDrawing(), work.destroyDrawing);
+
     // Where the platform can, while the question is open: the graphics set up and one frame
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
     // told once the window is there, as it would be without the early start.
@@ -186,9 +191,9 @@ int renderThread(Platform& platform, const ShellWork& work)
     std::string graphicsError;
     bool graphicsReady = false;
     if (early) {
-        graphicsReady = work.initGraphics(platform.glProcLoader(), report, graphicsError);
+        graphicsReady = work.initGraphics(*drawing, platform.glProcLoader(), report, graphicsError);
         if (graphicsReady && work.warmUp != nullptr)
-            work.warmUp();
+            work.warmUp(*drawing);
     }
     if (!waitForScene()) {
         platform.destroyGlContext();
@@ -200,11 +205,11 @@ int renderThread(Platform& platform, const ShellWork& work)
         return failRender(platform, "no OpenGL context: " + error);
     platform.setSwapInterval(1);
     if (!early)
-        graphicsReady = work.initGraphics(platform.glProcLoader(), report, graphicsError);
+        graphicsReady = work.initGraphics(*drawing, platform.glProcLoader(), report, graphicsError);
     if (!graphicsReady)
         return failRender(platform, graphicsError);
 
-    FrameOutput output = {&platform, work.draw};
+    FrameOutput output = {&platform, drawing.get(), work.draw};
     FrameTarget target;
     target.draw = drawFrame;
     target.present = presentFrame;

@@ -7,6 +7,7 @@
 
 #include "app/frame_step.h"
 #include "render/gl_loader.h"
+#include "render/render_path.h"
 #include "render/shader_report.h"
 #include "platform/platform.h"
 
@@ -15,13 +16,18 @@
 struct ShellWork {
     void (*startShow)(uint32_t seed) = nullptr;  // after the media handler is installed
     GlContextKind glContext = GlContextKind::compatibility;  // what the drawing needs
+    // The drawing's state: made once by the render thread when it starts, handed to each
+    // call below, destroyed when it ends.
+    Drawing* (*createDrawing)() = nullptr;
+    void (*destroyDrawing)(Drawing* drawing) = nullptr;
     // Shader logs go to the report it is handed (the platform's message box).
-    bool (*initGraphics)(GlProcLoader loader, const ShaderReport& report, std::string& error) = nullptr;
-    void (*draw)(const ShowState& show, float aspect) = nullptr;  // one frame; may be null
+    bool (*initGraphics)(Drawing& drawing, GlProcLoader loader, const ShaderReport& report,
+                         std::string& error) = nullptr;
+    void (*draw)(Drawing& drawing, const ShowState& show, float aspect) = nullptr;  // one frame; may be null
     bool (*frameStep)(const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
     // One frame drawn unseen on a context set up before the show exists, leaving the GL
     // state as it was; may be null.
-    void (*warmUp)() = nullptr;
+    void (*warmUp)(Drawing& drawing) = nullptr;
 };
 
 constexpr const char* kWindowClass = "KABRINO";

@@ -8,11 +8,12 @@
 
 #include "render/classic/gl_objects.h"
 #include "render/classic/shaders.h"
+#include "render/render_path.h"
 #include "scene/room_geometry.h"
 #include "scene/show_state.h"
 #include "water/surface.h"
 
-struct ClassicDrawing {
+struct ClassicDrawing : Drawing {
     ShaderEntryPoints shaderEntryPoints;
     ShaderProgram plainProgram;     // bath, feet, taps, streams, water
     ShaderProgram texturedProgram;  // the ducks

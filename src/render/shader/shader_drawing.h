@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "render/frame_size.h"
+#include "render/render_path.h"
 #include "render/shader/gl3.h"
 #include "render/shader/programs.h"
 #include "render/shader/vertex_data.h"
@@ -23,7 +24,7 @@ struct DrawBuffer {
 
 constexpr int kDuckTextureTexels = 64 * 64;
 
-struct ShaderDrawing {
+struct ShaderDrawing : Drawing {
     Gl3 gl;  // fetched by initShaderPath
     ShaderPathPrograms programs;
     DrawBuffer bath[2], feet[2], tap, duck;
