@@ -2,9 +2,6 @@
 // constants derived from one are the bits a computation at run time would give.
 #pragma once
 
-#include <bit>
-#include <cstdint>
-
 namespace constant_sqrt_detail {
 
 // a + b as a rounded sum and its exact error.
@@ -62,9 +59,26 @@ constexpr int compareWithSquare(double x, double y, double h)
     return signOfSum(terms);
 }
 
-constexpr double neighbour(double y, int step)
+// The power of two p with p <= y < 2p, for a positive normal y.
+constexpr double binade(double y)
 {
-    return std::bit_cast<double>(std::bit_cast<uint64_t>(y) + static_cast<uint64_t>(static_cast<int64_t>(step)));
+    double p = 1.0;
+    while (p > y)
+        p *= 0.5;
+    while (p * 2.0 <= y)
+        p *= 2.0;
+    return p;
+}
+
+// The distances from y to its neighbours above and below (half as far below a power of two).
+constexpr double stepAbove(double y)
+{
+    return binade(y) * 0x1p-52;
+}
+
+constexpr double stepBelow(double y)
+{
+    return y == binade(y) ? stepAbove(y) * 0.5 : stepAbove(y);
 }
 
 }  // namespace constant_sqrt_detail
@@ -82,12 +96,12 @@ constexpr double constantSqrt(double x)
         y = next;
     }
     for (;;) {
-        const double above = neighbour(y, 1);
-        const double below = neighbour(y, -1);
-        if (compareWithSquare(x, y, 0.5 * (above - y)) > 0)
-            y = above;
-        else if (compareWithSquare(x, y, -0.5 * (y - below)) < 0)
-            y = below;
+        const double above = stepAbove(y);
+        const double below = stepBelow(y);
+        if (compareWithSquare(x, y, 0.5 * above) > 0)
+            y += above;
+        else if (compareWithSquare(x, y, -0.5 * below) < 0)
+            y -= below;
         else
             return y;
     }
