@@ -163,7 +163,8 @@ TEST_F(Graphics, FacingTheLightAddsDiffuseAndSpecular)
 TEST_F(Graphics, ARejectedTextIsReportedAndStartUpGoesOn)
 {
     ::testing::internal::CaptureStderr();
-    const ShaderProgram broken = buildShaderProgram(drawing_->shaderEntryPoints, phongVertexShader, "void main() { nonsense; }", report_);
+    const ShaderProgram broken =
+        buildShaderProgram(drawing_->shaderEntryPoints, phongVertexShader, "void main() { nonsense; }", report_);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].empty());

@@ -95,8 +95,8 @@ TEST_P(FailingPrograms, ACompileFailureIsReportedWithItsLog)
 {
     ShaderPathProgram program;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(buildShaderPathProgram(drawing_->gl, GetParam(), unlitVertexBody, "void main() { this is not GLSL; }", report_,
-                                        program));
+    const char* broken = "void main() { this is not GLSL; }";
+    EXPECT_FALSE(buildShaderPathProgram(drawing_->gl, GetParam(), unlitVertexBody, broken, report_, program));
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0], "(no log)");

@@ -32,8 +32,8 @@ RuntimeLight runtimeLight()
     const float x = 0.1f, y = -1.0f, z = 0.3f;
     const double scale = 10000.0 / std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
                                              static_cast<double>(z) * z);
-    RuntimeLight light = {{static_cast<float>(x * scale), static_cast<float>(y * scale), static_cast<float>(z * scale)},
-                          {}};
+    RuntimeLight light = {
+        {static_cast<float>(x * scale), static_cast<float>(y * scale), static_cast<float>(z * scale)}, {}};
     for (int i = 0; i < 3; ++i)
         light.halfVector[i] = light.position[i];
     normalizeInPlace(light.halfVector);

@@ -90,14 +90,16 @@ TEST(ShaderEntryPoints, AMissingOneIsNamed)
     for (const char* name : names) {
         missing = name;
         std::string error;
-        EXPECT_FALSE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, entryPoints, error));
+        const GlProcLoader loader = [](const char* n) { return loaderWithout(missing, n); };
+        EXPECT_FALSE(loadShaderEntryPoints(loader, entryPoints, error));
         EXPECT_NE(error.find(name), std::string::npos) << error;
         // Nothing half-loaded is left behind.
         EXPECT_EQ(entryPoints.createProgram, nullptr);
     }
     missing = "glNothing";
     std::string error;
-    EXPECT_TRUE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, entryPoints, error));
+    EXPECT_TRUE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, entryPoints,
+                                      error));
     EXPECT_NE(entryPoints.createProgram, nullptr);
 }
 
