@@ -19,7 +19,14 @@ namespace {
 ShowState show;
 FrameScratch scratch;
 
-// The path whose context is current; the context is remade when another path's case runs.
+// The path whose context is current and its drawing.
+struct OpenPath {
+    RenderPathFunctions functions;
+    Drawing* drawing = nullptr;
+};
+OpenPath opened;
+
+// The context and the drawing are remade when another path's case runs.
 bool openPath(RenderPath path)
 {
     static OffscreenGl& gl = *new OffscreenGl;
@@ -36,10 +43,14 @@ bool openPath(RenderPath path)
     ready = false;
     current = path;
     gl.close();
-    const RenderPathFunctions& drawing = renderPathFunctions(path);
-    const GlContextKind kind = path == RenderPath::shader ? GlContextKind::es3 : drawing.context;
+    if (opened.drawing != nullptr)
+        opened.functions.destroy(opened.drawing);
+    opened.functions = renderPathFunctions(path);
+    opened.drawing = opened.functions.create();
+    const GlContextKind kind = path == RenderPath::shader ? GlContextKind::es3 : opened.functions.context;
     std::string error;
-    if (!gl.open(kFrameWidth, kFrameHeight, error, kind) || !drawing.init(&OffscreenGl::procAddress, error)) {
+    if (!gl.open(kFrameWidth, kFrameHeight, error, kind) ||
+        !opened.functions.init(*opened.drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) {
         std::fprintf(stderr, "frame_bench: %s path: %s\n", renderPathName(path), error.c_str());
         return false;
     }
@@ -55,17 +66,17 @@ RenderPath pathOf(int64_t arg)
 
 void drawFinished(const ShowState& drawn, void* user)
 {
-    const RenderPathFunctions& drawing = renderPathFunctions(*static_cast<const RenderPath*>(user));
-    drawing.draw(drawn, kFrameAspect);
+    const OpenPath& path = *static_cast<const OpenPath*>(user);
+    path.functions.draw(*path.drawing, drawn, kFrameAspect);
     // Reading one pixel waits for the whole picture on either path.
     uint8_t pixel[3];
-    drawing.readPixels(1, 1, pixel);
+    path.functions.readPixels(*path.drawing, 1, 1, pixel);
     benchmark::DoNotOptimize(pixel);
 }
 
 void BM_DrawnFrame(benchmark::State& state)
 {
-    RenderPath path = pathOf(state.range(0));
+    const RenderPath path = pathOf(state.range(0));
     if (!openPath(path)) {
         state.SkipWithError("no GL context for this path");
         return;
@@ -73,7 +84,7 @@ void BM_DrawnFrame(benchmark::State& state)
     const auto variant = static_cast<int32_t>(state.range(1));
     FrameTarget target;
     target.draw = drawFinished;
-    target.user = &path;
+    target.user = &opened;
     for (auto _ : state) {
         // The scroll text's bath codes would otherwise pick the bath.
         show.bathVariant = variant;

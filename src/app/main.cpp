@@ -48,13 +48,15 @@ int main()
 {
     tuneProcessForRendering();
     const std::unique_ptr<Platform> platform = createPlatform();
-    const RenderPathFunctions& drawing = renderPathFunctions(chosenRenderPath());
+    const RenderPathFunctions drawing = renderPathFunctions(chosenRenderPath());
     // Made before the first window: a show too large for a stack, and never made again.
     const std::unique_ptr<DemoShow> demo = std::make_unique<DemoShow>();
     ShellWork work;
     work.user = demo.get();
     work.startShow = startDemoShow;
     work.glContext = drawing.context;
+    work.createDrawing = drawing.create;
+    work.destroyDrawing = drawing.destroy;
     work.initGraphics = drawing.init;
     work.draw = drawing.draw;
     work.frameStep = stepDemoShow;

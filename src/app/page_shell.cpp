@@ -17,52 +17,58 @@
 
 namespace {
 
-// The page's one show, and where its run stands. The page's script and the browser's main
-// loop call in without a context of their own, so the run lives here, for the whole page.
-ShowState pageShow;
-FrameScratch pageScratch;
-uint32_t lastFrame = 0;
-bool graphicsReady = false;
-bool running = false;
+// The page's one run: its show, the scratch its frames use, its drawing (made once at
+// start-up) and where the run stands. The page's script and the browser's main loop call in
+// without a context of their own, so the run lives here, for the whole page.
+struct PageRun {
+    ShowState show;
+    FrameScratch scratch;
+    ShaderDrawing* drawing = nullptr;
+    uint32_t lastFrame = 0;
+    bool graphicsReady = false;
+    bool running = false;
+};
+PageRun page;
 
-void reportShader(const char* log)
+void reportShader(const char* log, void*)
 {
     showPageMessage(kShaderReportCaption, log);
 }
 
 void endShow()
 {
-    if (!running)
+    if (!page.running)
         return;
-    running = false;
+    page.running = false;
     emscripten_cancel_main_loop();
     closePageAudio();
     showPageEnd();
 }
 
-void drawFrame(const ShowState& show, void*)
+void drawFrame(const ShowState& show, void* drawing)
 {
-    drawShaderScene(show, kFrameAspect);
+    drawShaderScene(*static_cast<ShaderDrawing*>(drawing), show, kFrameAspect);
 }
 
 void runFrame()
 {
-    const int32_t elapsed = pageFrameTime(pageTickCount(), lastFrame);
+    const int32_t elapsed = pageFrameTime(pageTickCount(), page.lastFrame);
     if (elapsed == 0)
         return;
     FrameTarget target;
     target.draw = drawFrame;
     target.media = pageMediaCommand;
+    target.user = page.drawing;
     // The browser shows the canvas once the callback returns.
-    if (frameStep(pageShow, pageScratch, target, elapsed))
+    if (frameStep(page.show, page.scratch, target, elapsed))
         endShow();
 }
 
 void beginShow()
 {
-    startShow(pageShow, pageTickCount(), pageMediaCommand);
-    lastFrame = pageTickCount();
-    running = true;
+    startShow(page.show, pageTickCount(), pageMediaCommand);
+    page.lastFrame = pageTickCount();
+    page.running = true;
     emscripten_set_main_loop(runFrame, 0, false);
 }
 
@@ -70,7 +76,6 @@ void beginShow()
 
 void startPage()
 {
-    shaderErrorReporter = reportShader;
     setPageQuitHandler(endShow);
     std::string error;
     if (!createPageContext(error)) {
@@ -79,19 +84,20 @@ void startPage()
         showPageMessage(kFailureCaption, reason.c_str());
         return;
     }
-    if (!initShaderPath(pageProcLoader(), error)) {
+    page.drawing = createShaderDrawing();
+    if (!initShaderPath(*page.drawing, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         showPageMessage(kFailureCaption, error.c_str());
         return;
     }
-    warmUpShaderPath();
-    graphicsReady = true;
+    warmUpShaderPath(*page.drawing);
+    page.graphicsReady = true;
     showPageQuestion(kQuestionCaption, kQuestionText);
 }
 
 void answerPage(bool fullScreen)
 {
-    if (!graphicsReady || running)
+    if (!page.graphicsReady || page.running)
         return;
     showPageCanvas(fullScreen);
     beginShow();
@@ -99,7 +105,7 @@ void answerPage(bool fullScreen)
 
 void playPageAgain()
 {
-    if (!graphicsReady || running)
+    if (!page.graphicsReady || page.running)
         return;
     showPageCanvas(false);
     beginShow();

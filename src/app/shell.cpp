@@ -3,11 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/run_state.h"
 #include "app/show_texts.h"
-#include "render/shader_report.h"
 #include "show/media.h"
 
 namespace {
@@ -80,7 +80,8 @@ void quit(Platform& platform, RunFlags& flags)
 // What the render thread's frames go to.
 struct FrameOutput {
     Platform* platform;
-    void (*draw)(const ShowState& show, float aspect);
+    Drawing* drawing;
+    void (*draw)(Drawing& drawing, const ShowState& show, float aspect);
     float aspect;
 };
 
@@ -88,7 +89,7 @@ void drawFrame(const ShowState& show, void* user)
 {
     const auto* output = static_cast<const FrameOutput*>(user);
     if (output->draw != nullptr)
-        output->draw(show, output->aspect);
+        output->draw(*output->drawing, show, output->aspect);
 }
 
 void presentFrame(void* user)
@@ -96,12 +97,12 @@ void presentFrame(void* user)
     static_cast<const FrameOutput*>(user)->platform->swapBuffers();
 }
 
-// Where a failed shader compile's log is shown while the program runs.
+// Where a failed shader compile's log is shown while the program runs: the platform, once
+// the scene is ready.
 struct ShaderReportTarget {
-    Platform* platform = nullptr;
-    RunFlags* flags = nullptr;
+    Platform* platform;
+    const RunFlags* flags;
 };
-ShaderReportTarget reportTarget;
 
 // Waits until the scene is ready (its window shown) or the program ends; true when ready.
 bool waitForScene(const RunFlags& flags)
@@ -114,14 +115,15 @@ bool waitForScene(const RunFlags& flags)
     return true;
 }
 
-void showShaderReport(const char* log)
+// A failed shader compile's log, shown by the platform in `user`.
+void showShaderReport(const char* log, void* user)
 {
     // A compile during the start-up question is reported once the demo's window is up; once
     // the program ends, nobody is left to read it (the log went to standard error already).
-    const ShaderReportTarget target = reportTarget;
-    if (target.platform == nullptr || !waitForScene(*target.flags))
+    const auto* target = static_cast<const ShaderReportTarget*>(user);
+    if (!waitForScene(*target->flags))
         return;
-    target.platform->messageBox(log, kShaderReportCaption, BoxButtons::ok);
+    target->platform->messageBox(log, kShaderReportCaption, BoxButtons::ok);
 }
 
 int failRender(Platform& platform, const std::string& reason)
@@ -193,16 +195,21 @@ int32_t waitForFrame(Platform& platform, uint32_t& last)
 
 int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
 {
+    // All the drawing keeps, made once for the whole run.
+    const std::unique_ptr<Drawing, void (*)(Drawing*)> drawing(work.createDrawing(), work.destroyDrawing);
+
     // Where the platform can, while the question is open: the graphics set up and one frame
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
     // told once the window is there, as it would be without the early start.
     const bool early = platform.createEarlyGlContext(kFrameWidth, kFrameHeight);
+    ShaderReportTarget reportTarget = {&platform, &flags};
+    const ShaderReport report = {showShaderReport, &reportTarget};
     std::string graphicsError;
     bool graphicsReady = false;
     if (early) {
-        graphicsReady = work.initGraphics(platform.glProcLoader(), graphicsError);
+        graphicsReady = work.initGraphics(*drawing, platform.glProcLoader(), report, graphicsError);
         if (graphicsReady && work.warmUp != nullptr)
-            work.warmUp();
+            work.warmUp(*drawing);
     }
     if (!waitForScene(flags)) {
         platform.destroyGlContext();
@@ -214,11 +221,11 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
         return failRender(platform, "no OpenGL context: " + error);
     platform.setSwapInterval(1);
     if (!early)
-        graphicsReady = work.initGraphics(platform.glProcLoader(), graphicsError);
+        graphicsReady = work.initGraphics(*drawing, platform.glProcLoader(), report, graphicsError);
     if (!graphicsReady)
         return failRender(platform, graphicsError);
 
-    FrameOutput output = {&platform, work.draw, flags.aspectRatio};
+    FrameOutput output = {&platform, drawing.get(), work.draw, flags.aspectRatio};
     FrameTarget target;
     target.draw = drawFrame;
     target.present = presentFrame;
@@ -257,8 +264,6 @@ int startUp(Platform& platform, const ShellWork& work)
     // The render thread starts now: it may set up OpenGL while the question is open, and
     // otherwise waits for the scene.
     RunFlags flags;
-    reportTarget = {&platform, &flags};
-    shaderErrorReporter = showShaderReport;
     std::atomic<int> renderResult{0};
     std::thread render([&platform, &work, &flags, &renderResult] {
         renderResult.store(renderThread(platform, work, flags));
@@ -267,8 +272,6 @@ int startUp(Platform& platform, const ShellWork& work)
     if (!setUpDisplay(platform, flags, error)) {
         flags.quitRequested.store(true);
         render.join();
-        shaderErrorReporter = nullptr;
-        reportTarget = {};
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         platform.messageBox(error.c_str(), kFailureCaption, BoxButtons::ok);
         platform.restoreDisplayMode();
@@ -289,8 +292,6 @@ int startUp(Platform& platform, const ShellWork& work)
     platform.closeMessageBoxes();
     render.join();
 
-    shaderErrorReporter = nullptr;
-    reportTarget = {};
     platform.restoreDisplayMode();
     platform.showCursor(true);
     return renderResult.load();

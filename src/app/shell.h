@@ -8,6 +8,8 @@
 #include "app/frame_step.h"
 #include "app/run_state.h"
 #include "render/gl_loader.h"
+#include "render/render_path.h"
+#include "render/shader_report.h"
 #include "platform/platform.h"
 
 // The work the shell drives, on the show the demo owns (`user`). The demo wires in startShow,
@@ -16,12 +18,18 @@ struct ShellWork {
     void* user = nullptr;  // handed to startShow and frameStep
     void (*startShow)(void* user, uint32_t seed, MediaCommandHandler media) = nullptr;
     GlContextKind glContext = GlContextKind::compatibility;  // what the drawing needs
-    bool (*initGraphics)(GlProcLoader loader, std::string& error) = nullptr;
-    void (*draw)(const ShowState& show, float aspect) = nullptr;  // one frame; may be null
+    // The drawing's state: made once by the render thread when it starts, handed to each
+    // call below, destroyed when it ends.
+    Drawing* (*createDrawing)() = nullptr;
+    void (*destroyDrawing)(Drawing* drawing) = nullptr;
+    // Shader logs go to the report it is handed (the platform's message box).
+    bool (*initGraphics)(Drawing& drawing, GlProcLoader loader, const ShaderReport& report,
+                         std::string& error) = nullptr;
+    void (*draw)(Drawing& drawing, const ShowState& show, float aspect) = nullptr;  // one frame; may be null
     bool (*frameStep)(void* user, const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
     // One frame drawn unseen on a context set up before the show exists, leaving the GL
     // state as it was; may be null.
-    void (*warmUp)() = nullptr;
+    void (*warmUp)(Drawing& drawing) = nullptr;
 };
 
 constexpr const char* kWindowClass = "KABRINO";

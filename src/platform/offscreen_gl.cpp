@@ -54,6 +54,12 @@ void OffscreenGl::close()
     ownsVideo_ = false;
 }
 
+void OffscreenGl::makeCurrent()
+{
+    if (context_ != nullptr)
+        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
+}
+
 void OffscreenGl::swapBuffers()
 {
     if (window_ == nullptr)

@@ -20,6 +20,8 @@ public:
     void close();
     bool isOpen() const { return context_ != nullptr; }
 
+    // Makes this context current on this thread again (after another one was).
+    void makeCurrent();
     void swapBuffers();
     static void* procAddress(const char* name);
 

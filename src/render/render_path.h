@@ -7,25 +7,38 @@
 #include <string>
 
 #include "render/gl_loader.h"
+#include "render/shader_report.h"
 #include "scene/show_state.h"
 
 enum class RenderPath : uint8_t { classic, shader };
 
+// A path's drawing: everything the path keeps between calls (its entry points, programs and
+// GL object names, its scratch, its warm-up frame's show). Each path's own struct extends
+// this one; the path's functions alone look inside.
+struct Drawing {};
+
 // What a caller needs to run one path; the context must be of `context`'s kind (the shader
-// path runs on either es3 or core33) and current when the functions are called.
+// path runs on either es3 or core33) and current when the functions but create and destroy
+// are called.
 struct RenderPathFunctions {
-    GlContextKind context;
-    // False, with a reason, when the context cannot serve the path.
-    bool (*init)(GlProcLoader loader, std::string& error);
-    void (*draw)(const ShowState& show, float aspect);
+    GlContextKind context = GlContextKind::compatibility;
+    // A drawing with nothing made yet, on the heap (it is large): made once by its owner
+    // before the first init, handed to every call after, destroyed when the owner is done.
+    // Needs no context.
+    Drawing* (*create)() = nullptr;
+    void (*destroy)(Drawing* drawing) = nullptr;
+    // False, with a reason, when the context cannot serve the path. Shader logs go to
+    // `report` (and standard error) while it runs.
+    bool (*init)(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error) = nullptr;
+    void (*draw)(Drawing& drawing, const ShowState& show, float aspect) = nullptr;
     // A frame drawn unseen before the show starts, so the first frame shown costs what any
     // other does; leaves the state the show's frames expect.
-    void (*warmUp)();
+    void (*warmUp)(Drawing& drawing) = nullptr;
     // The picture just drawn, bottom row first, RGB.
-    void (*readPixels)(int width, int height, uint8_t* rgb);
+    void (*readPixels)(Drawing& drawing, int width, int height, uint8_t* rgb) = nullptr;
 };
 
-const RenderPathFunctions& renderPathFunctions(RenderPath path);
+RenderPathFunctions renderPathFunctions(RenderPath path);
 
 // "classic" or "shader"; false for any other name.
 bool renderPathByName(const std::string& name, RenderPath& path);

@@ -38,17 +38,17 @@ protected:
     void duck(float level)
     {
         advanceMainDuck(show.ducks, show.random, level);
-        drawDuck(show.ducks, show.scene.duckMesh);
+        drawDuck(drawing(), show.ducks, show.scene.duckMesh);
     }
     void smallDucks(float level)
     {
         advanceExtraDucks(show.ducks, show.random, level);
-        drawExtraDucks(show.ducks, show.scene.duckMesh);
+        drawExtraDucks(drawing(), show.ducks, show.scene.duckMesh);
     }
     void taps()
     {
         buildStreams(show.streams, show.random, show.timeline.tapsRunning != 0, show.timeline.waterLevel);
-        drawTaps(show.streams, show.scene.tapMesh);
+        drawTaps(drawing(), show.streams, show.scene.tapMesh);
     }
 
     Pixel at(double x, double y) const { return project(viewProjection_, x, y, 0.0); }
@@ -62,8 +62,8 @@ TEST_F(DuckTest, DucksTapsAndFeetLeaveTheMatrixTexturingAndBlendingAsFound)
     const std::vector<float> before = modelViewMatrix();
     const std::pair<const char*, std::function<void()>> draws[] = {
         {"duck", [this] { duck(2.5f); }},   {"small ducks", [this] { smallDucks(2.5f); }},
-        {"taps", [this] { taps(); }},       {"bath", [this] { drawBath(show.scene, 0); }},
-        {"feet", [this] { drawFeet(show.scene, 0); }},
+        {"taps", [this] { taps(); }},       {"bath", [this] { drawBath(drawing(), show.scene, 0); }},
+        {"feet", [this] { drawFeet(drawing(), show.scene, 0); }},
     };
     for (const auto& [name, draw] : draws) {
         draw();

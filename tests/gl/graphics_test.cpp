@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,9 @@ namespace {
 
 std::vector<std::string> reports;
 
-void recordReport(const char* log)
+void recordReport(const char* log, void* user)
 {
-    reports.emplace_back(log);
+    static_cast<std::vector<std::string>*>(user)->emplace_back(log);
 }
 
 class Graphics : public ::testing::Test {
@@ -27,10 +28,8 @@ protected:
         std::string error;
         ASSERT_TRUE(gl_.open(1024, 768, error)) << error;
         reports.clear();
-        shaderErrorReporter = recordReport;
-        ASSERT_TRUE(initGraphics(OffscreenGl::procAddress, error)) << error;
+        ASSERT_TRUE(initGraphics(*drawing_, OffscreenGl::procAddress, report_, error)) << error;
     }
-    void TearDown() override { shaderErrorReporter = nullptr; }
 
     // Draws a square over the whole viewport with the given normal and colour through
     // plainProgram, and reads the centre pixel.
@@ -38,7 +37,7 @@ protected:
     {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        useProgram(plainProgram);
+        useProgram(drawing_->shaderEntryPoints, drawing_->plainProgram);
         glBegin(GL_QUADS);
         glNormal3f(nx, ny, nz);
         glColor4f(r, g, b, 1.0f);
@@ -47,13 +46,15 @@ protected:
         glVertex3f(1, 1, 0);
         glVertex3f(-1, 1, 0);
         glEnd();
-        unuseProgram();
+        unuseProgram(drawing_->shaderEntryPoints);
         std::vector<float> pixel(4);
         glReadPixels(512, 384, 1, 1, GL_RGBA, GL_FLOAT, pixel.data());
         return pixel;
     }
 
+    const ShaderReport report_ = {recordReport, &reports};
     OffscreenGl gl_;
+    std::unique_ptr<ClassicDrawing> drawing_ = std::make_unique<ClassicDrawing>();
 };
 
 TEST_F(Graphics, FixedState)
@@ -113,7 +114,8 @@ TEST_F(Graphics, BothProgramsCompileAndLink)
     const auto glGetProgramiv =
         reinterpret_cast<PFNGLGETPROGRAMIVPROC>(OffscreenGl::procAddress("glGetProgramiv"));
     ASSERT_NE(glGetProgramiv, nullptr);
-    for (const ShaderProgram* p : {&plainProgram, &texturedProgram}) {
+    const ClassicDrawing& d = *drawing_;
+    for (const ShaderProgram* p : {&d.plainProgram, &d.texturedProgram}) {
         GLint linked = 0;
         glGetProgramiv(p->program, GL_LINK_STATUS, &linked);
         EXPECT_EQ(linked, GL_TRUE);
@@ -122,12 +124,12 @@ TEST_F(Graphics, BothProgramsCompileAndLink)
         EXPECT_EQ(count, 2);
     }
     // Four shader objects: each program compiled its own vertex shader.
-    EXPECT_NE(plainProgram.vertexShader, texturedProgram.vertexShader);
-    useProgram(texturedProgram);
+    EXPECT_NE(d.plainProgram.vertexShader, d.texturedProgram.vertexShader);
+    useProgram(d.shaderEntryPoints, d.texturedProgram);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(static_cast<GLuint>(current), texturedProgram.program);
-    unuseProgram();
+    EXPECT_EQ(static_cast<GLuint>(current), d.texturedProgram.program);
+    unuseProgram(d.shaderEntryPoints);
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(current, 0);
 }
@@ -161,7 +163,8 @@ TEST_F(Graphics, FacingTheLightAddsDiffuseAndSpecular)
 TEST_F(Graphics, ARejectedTextIsReportedAndStartUpGoesOn)
 {
     ::testing::internal::CaptureStderr();
-    const ShaderProgram broken = buildShaderProgram(phongVertexShader, "void main() { nonsense; }");
+    const ShaderProgram broken =
+        buildShaderProgram(drawing_->shaderEntryPoints, phongVertexShader, "void main() { nonsense; }", report_);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].empty());

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "mesh_blob.h"
@@ -32,7 +34,7 @@ const Mesh& leftHalfQuad()
 }
 
 // A 1 x 1 green texture, nearest filtering.
-void fillGreen()
+void fillGreen(const uint8_t*)
 {
     static const uint8_t green[4] = {0, 255, 0, 255};
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -44,12 +46,13 @@ struct Pixel {
     uint8_t r, g, b;
 };
 
-// Opens a context with the show's graphics state and an identity view, cleared to blue.
-void openContext(OffscreenGl& gl)
+// Opens a context with the show's graphics state for `drawing` and an identity view, cleared
+// to blue.
+void openContext(OffscreenGl& gl, ClassicDrawing& drawing)
 {
     std::string error;
     ASSERT_TRUE(gl.open(kSize, kSize, error)) << error;
-    ASSERT_TRUE(initGraphics(&OffscreenGl::procAddress, error)) << error;
+    ASSERT_TRUE(initGraphics(drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) << error;
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -68,10 +71,10 @@ Pixel pixelAt(int x, int y)
 }
 
 // Draws the quad in red, kept, and reads the left and the right half.
-void expectRedLeftBlueRight(const Mesh& mesh, GlObjectName& list, const char* when)
+void expectRedLeftBlueRight(const Mesh& mesh, GlObjectName& list, uint32_t generation, const char* when)
 {
     glColor3f(1, 0, 0);
-    drawKeptMesh(mesh, list);
+    drawKeptMesh(mesh, list, generation);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << when;
     const Pixel left = pixelAt(kSize / 4, kSize / 2);
     const Pixel right = pixelAt(3 * kSize / 4, kSize / 2);
@@ -85,10 +88,12 @@ TEST(KeptObjectsGl, MeshListDrawsLikeTheImmediateCallsAndIsRemadeForANewContext)
 {
     static const Mesh& mesh = leftHalfQuad();
     static GlObjectName list;
+    const auto drawing = std::make_unique<ClassicDrawing>();
+    const uint32_t& generation = drawing->glObjectGeneration;
     {
         OffscreenGl first;
-        openContext(first);
-        expectRedLeftBlueRight(mesh, list, "first draw, which compiles the list");
+        openContext(first, *drawing);
+        expectRedLeftBlueRight(mesh, list, generation, "first draw, which compiles the list");
         const GLuint firstList = list.name;
         EXPECT_TRUE(glIsList(firstList));
 
@@ -97,7 +102,7 @@ TEST(KeptObjectsGl, MeshListDrawsLikeTheImmediateCallsAndIsRemadeForANewContext)
         glNormal3f(1, 0, 0);
         glTexCoord2f(0.5f, 0.5f);
         glClear(GL_COLOR_BUFFER_BIT);
-        expectRedLeftBlueRight(mesh, list, "second draw, from the list");
+        expectRedLeftBlueRight(mesh, list, generation, "second draw, from the list");
         EXPECT_EQ(list.name, firstList);
         float normal[3], texCoord[4];
         glGetFloatv(GL_CURRENT_NORMAL, normal);
@@ -109,8 +114,8 @@ TEST(KeptObjectsGl, MeshListDrawsLikeTheImmediateCallsAndIsRemadeForANewContext)
     }
     // The first context is gone with its list; the next one must not call that name.
     OffscreenGl second;
-    openContext(second);
-    expectRedLeftBlueRight(mesh, list, "first draw in a new context");
+    openContext(second, *drawing);
+    expectRedLeftBlueRight(mesh, list, generation, "first draw in a new context");
     EXPECT_TRUE(glIsList(list.name));
 }
 
@@ -121,13 +126,14 @@ TEST(KeptObjectsGl, TextureIsFilledOnceAndRemadeForANewContext)
     fillCount = &fills;
     static GlObjectName texture;
     static const Mesh& mesh = leftHalfQuad();
-    auto countingFill = [] {
+    auto countingFill = [](const uint8_t* image) {
         ++*fillCount;
-        fillGreen();
+        fillGreen(image);
     };
+    const auto drawing = std::make_unique<ClassicDrawing>();
 
     auto drawTexturedQuad = [&](const char* when) {
-        bindKeptTexture(texture, countingFill);
+        bindKeptTexture(texture, drawing->glObjectGeneration, countingFill, nullptr);
         glEnable(GL_TEXTURE_2D);
         glColor3f(1, 1, 1);
         drawMesh(mesh);
@@ -139,7 +145,7 @@ TEST(KeptObjectsGl, TextureIsFilledOnceAndRemadeForANewContext)
     };
     {
         OffscreenGl first;
-        openContext(first);
+        openContext(first, *drawing);
         drawTexturedQuad("first draw");
         // Another texture bound in between is not what the next draw gets.
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -148,7 +154,7 @@ TEST(KeptObjectsGl, TextureIsFilledOnceAndRemadeForANewContext)
         EXPECT_EQ(fills, 1);
     }
     OffscreenGl second;
-    openContext(second);
+    openContext(second, *drawing);
     drawTexturedQuad("first draw in a new context");
     EXPECT_EQ(fills, 2);
 }

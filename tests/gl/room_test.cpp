@@ -38,7 +38,7 @@ TEST_F(RoomTest, FloorSquareAtTheOriginIsBlackAndItsNeighboursWhite)
     show.timeline.waterLevel = 1.65f;
     aimCamera(show.camera, show.timeline.waterLevel);
     setupCamera(show.camera, kFrameAspect);
-    drawFloor();
+    drawFloor(drawing());
     Frame frame;
     frame.read();
     frame.save("room_floor");
@@ -72,7 +72,7 @@ TEST_F(RoomTest, WallsAreWhiteTilesWithDarkerGroutLines)
     show.timeline.waterLevel = 4.0f;
     aimCamera(show.camera, show.timeline.waterLevel);
     setupCamera(show.camera, kFrameAspect);
-    drawWalls();
+    drawWalls(drawing());
     Frame frame;
     frame.read();
     frame.save("room_walls");
@@ -110,9 +110,9 @@ TEST_F(RoomTest, WallsAreWhiteTilesWithDarkerGroutLines)
 
 TEST_F(RoomTest, TileImageIsMadeOnceWithGreyFirstRowAndColumn)
 {
-    drawWalls();
-    uint8_t* first = tileTexture;
-    ASSERT_NE(first, nullptr);
+    drawWalls(drawing());
+    ASSERT_TRUE(drawing().tileTextureMade);
+    uint8_t* first = drawing().tileTexture;
     auto texel = [&](int row, int column) {
         uint32_t word;
         std::memcpy(&word, first + (row * 32 + column) * 4, 4);
@@ -128,8 +128,7 @@ TEST_F(RoomTest, TileImageIsMadeOnceWithGreyFirstRowAndColumn)
 
     // A later call uploads the same image and does not regenerate it.
     first[1 * 128 + 4] = 7;
-    drawWalls();
-    EXPECT_EQ(tileTexture, first);
+    drawWalls(drawing());
     EXPECT_EQ(first[1 * 128 + 4], 7);
     first[1 * 128 + 4] = 255;
 }
@@ -139,9 +138,9 @@ TEST_F(RoomTest, FloorAndWallsLeaveTexturingOffAndTheMatrixAlone)
     aimCamera(show.camera, show.timeline.waterLevel);
     setupCamera(show.camera, kFrameAspect);
     const std::vector<float> before = modelViewMatrix();
-    drawFloor();
+    drawFloor(drawing());
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    drawWalls();
+    drawWalls(drawing());
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(modelViewMatrix(), before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -48,13 +48,26 @@ public:
         static bool tried = false;
         if (!tried) {
             tried = true;
-            if (gl.open(kWidth, kHeight, failure) && initGraphics(&OffscreenGl::procAddress, failure))
+            if (gl.open(kWidth, kHeight, failure) &&
+                initGraphics(drawing(), &OffscreenGl::procAddress, ShaderReport{}, failure))
                 ready = true;
         }
         error = failure;
         return ready;
     }
+
+    // The classic drawing set up in that context, for the whole test program.
+    static ClassicDrawing& drawing()
+    {
+        static ClassicDrawing& kept = *new ClassicDrawing();
+        return kept;
+    }
 };
+
+inline ClassicDrawing& drawing()
+{
+    return GlEnvironment::drawing();
+}
 
 // A column-major 4 x 4 matrix, as GL keeps them.
 struct Mat4 {

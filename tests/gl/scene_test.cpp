@@ -54,7 +54,7 @@ protected:
     Frame runFrame(const char* name)
     {
         FrameTarget target;
-        target.draw = [](const ShowState& drawn, void*) { drawScene(drawn, kFrameAspect); };
+        target.draw = [](const ShowState& drawn, void*) { drawScene(drawing(), drawn, kFrameAspect); };
         frameStep(show, scratch, target, 10);
         Frame frame;
         frame.read();

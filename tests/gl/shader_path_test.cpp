@@ -14,13 +14,14 @@
 #include "platform/offscreen_gl.h"
 #include "render/frame_size.h"
 #include "render/shader/programs.h"
+#include "render/shader/shader_drawing.h"
 #include "render/shader/shader_scene.h"
 #include "render/shader_report.h"
 
 namespace {
 
 std::vector<std::string> reports;
-void recordReport(const char* log) { reports.emplace_back(log); }
+void recordReport(const char* log, void* user) { static_cast<std::vector<std::string>*>(user)->emplace_back(log); }
 
 struct Picture {
     std::vector<uint8_t> rgb = std::vector<uint8_t>(static_cast<size_t>(kFrameWidth) * kFrameHeight * 3);
@@ -36,15 +37,18 @@ Picture drawFirstFrame(GlContextKind kind)
     EXPECT_TRUE(gl.open(kFrameWidth, kFrameHeight, error, kind)) << error;
     if (!gl.isOpen())
         return picture;
-    EXPECT_TRUE(initShaderPath(OffscreenGl::procAddress, error)) << error;
+    const auto drawing = std::make_unique<ShaderDrawing>();
+    EXPECT_TRUE(initShaderPath(*drawing, OffscreenGl::procAddress, ShaderReport{}, error)) << error;
     const auto storage = std::make_unique<TestShowStorage>();
     ShowState* show = &storage->show;
     startShow(*show, 1, nullptr);
     FrameTarget target;
-    target.draw = [](const ShowState& drawn, void*) { drawShaderScene(drawn, kFrameAspect); };
-    target.user = nullptr;
+    target.draw = [](const ShowState& drawn, void* user) {
+        drawShaderScene(*static_cast<ShaderDrawing*>(user), drawn, kFrameAspect);
+    };
+    target.user = drawing.get();
     frameStep(*show, storage->scratch, target, 10);
-    readShaderPathPixels(kFrameWidth, kFrameHeight, picture.rgb.data());
+    readShaderPathPixels(*drawing, kFrameWidth, kFrameHeight, picture.rgb.data());
     return picture;
 }
 
@@ -81,19 +85,20 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(gl_.open(64, 64, error, GetParam() ? GlContextKind::es3 : GlContextKind::core33)) << error;
-        ASSERT_TRUE(initShaderPath(OffscreenGl::procAddress, error)) << error;
+        ASSERT_TRUE(initShaderPath(*drawing_, OffscreenGl::procAddress, report_, error)) << error;
         reports.clear();
-        shaderErrorReporter = recordReport;
     }
-    void TearDown() override { shaderErrorReporter = nullptr; }
+    const ShaderReport report_ = {recordReport, &reports};
     OffscreenGl gl_;
+    std::unique_ptr<ShaderDrawing> drawing_ = std::make_unique<ShaderDrawing>();
 };
 
 TEST_P(FailingPrograms, ACompileFailureIsReportedWithItsLog)
 {
     ShaderPathProgram program;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(buildShaderPathProgram(GetParam(), unlitVertexBody, "void main() { this is not GLSL; }", program));
+    const char* broken = "void main() { this is not GLSL; }";
+    EXPECT_FALSE(buildShaderPathProgram(drawing_->gl, GetParam(), unlitVertexBody, broken, report_, program));
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0], "(no log)");
@@ -107,7 +112,7 @@ TEST_P(FailingPrograms, ALinkFailureIsReportedWithItsLog)
     const char* orphan = "in vec3 surfaceTexCoord;\nout vec4 c;\nvoid main() { c = vec4(surfaceTexCoord, 1.0); }\n";
     ShaderPathProgram program;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(buildShaderPathProgram(GetParam(), unlitVertexBody, orphan, program));
+    EXPECT_FALSE(buildShaderPathProgram(drawing_->gl, GetParam(), unlitVertexBody, orphan, report_, program));
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_FALSE(reports[0].empty());

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "render/classic/draw_scene.h"
@@ -39,19 +39,24 @@ FirstFrames drawFirstFrames(bool warmUp, int frameCount)
 {
     FirstFrames run;
     OffscreenGl gl;
+    const auto drawing = std::make_unique<ClassicDrawing>();
     std::string error;
-    if (!gl.open(kFrameWidth, kFrameHeight, error) || !initGraphics(&OffscreenGl::procAddress, error)) {
+    if (!gl.open(kFrameWidth, kFrameHeight, error) ||
+        !initGraphics(*drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) {
         ADD_FAILURE() << error;
         return run;
     }
     if (warmUp)
-        drawWarmUpFrame();
+        drawWarmUpFrame(*drawing);
 
     const auto storage = std::make_unique<TestShowStorage>();
     ShowState& show = storage->show;
     startTestShow(show, 1);
     FrameTarget target;
-    target.draw = [](const ShowState& drawn, void*) { drawScene(drawn, kFrameAspect); };
+    target.draw = [](const ShowState& drawn, void* user) {
+        drawScene(*static_cast<ClassicDrawing*>(user), drawn, kFrameAspect);
+    };
+    target.user = drawing.get();
     for (int i = 0; i < frameCount; ++i) {
         frameStep(show, storage->scratch, target, 10);
         run.frames.push_back(readFrame());

@@ -26,9 +26,9 @@ void GLAPIENTRY fakeGetShaderInfoLog(GLuint, GLsizei size, GLsizei*, GLchar* log
     std::strncpy(log, fakeLog, static_cast<size_t>(size));
 }
 
-void recordReport(const char* log)
+void recordReport(const char* log, void* user)
 {
-    reported.emplace_back(log);
+    static_cast<std::vector<std::string>*>(user)->emplace_back(log);
 }
 
 struct LogCase {
@@ -44,18 +44,12 @@ class CompileReport : public ::testing::TestWithParam<LogCase> {
 protected:
     void SetUp() override
     {
-        saved_ = shaderEntryPoints;
-        shaderEntryPoints.getShaderiv = fakeGetShaderiv;
-        shaderEntryPoints.getShaderInfoLog = fakeGetShaderInfoLog;
-        shaderErrorReporter = recordReport;
+        entryPoints_.getShaderiv = fakeGetShaderiv;
+        entryPoints_.getShaderInfoLog = fakeGetShaderInfoLog;
         reported.clear();
     }
-    void TearDown() override
-    {
-        shaderEntryPoints = saved_;
-        shaderErrorReporter = nullptr;
-    }
-    ShaderEntryPoints saved_;
+    ShaderEntryPoints entryPoints_;
+    const ShaderReport report_ = {recordReport, &reported};
 };
 
 TEST_P(CompileReport, ShowsTheLogOrSaysThereIsNone)
@@ -63,7 +57,7 @@ TEST_P(CompileReport, ShowsTheLogOrSaysThereIsNone)
     fakeLength = GetParam().length;
     fakeLog = GetParam().log;
     ::testing::internal::CaptureStderr();
-    checkShaderCompile(7);
+    checkShaderCompile(entryPoints_, 7, report_);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], GetParam().shown);
@@ -92,19 +86,21 @@ TEST(ShaderEntryPoints, AMissingOneIsNamed)
                            "glCompileShader", "glAttachShader", "glLinkProgram",
                            "glUseProgram", "glGetShaderiv", "glGetShaderInfoLog"};
     static const char* missing = nullptr;
-    const ShaderEntryPoints saved = shaderEntryPoints;
+    ShaderEntryPoints entryPoints;
     for (const char* name : names) {
         missing = name;
         std::string error;
-        EXPECT_FALSE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, error));
+        const GlProcLoader loader = [](const char* n) { return loaderWithout(missing, n); };
+        EXPECT_FALSE(loadShaderEntryPoints(loader, entryPoints, error));
         EXPECT_NE(error.find(name), std::string::npos) << error;
         // Nothing half-loaded is left behind.
-        EXPECT_EQ(shaderEntryPoints.createProgram, saved.createProgram);
+        EXPECT_EQ(entryPoints.createProgram, nullptr);
     }
     missing = "glNothing";
     std::string error;
-    EXPECT_TRUE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, error));
-    shaderEntryPoints = saved;
+    EXPECT_TRUE(loadShaderEntryPoints([](const char* n) { return loaderWithout(missing, n); }, entryPoints,
+                                      error));
+    EXPECT_NE(entryPoints.createProgram, nullptr);
 }
 
 }  // namespace

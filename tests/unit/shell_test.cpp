@@ -27,6 +27,11 @@ struct WorkLog {
     int rejectedShaders = 0;    // compile failures the graphics set-up reports
     uint32_t seedAtBuild = 0;
     RunFlags* flags = nullptr;  // the render thread's flags, where the test holds them
+    // The render thread's drawing: the one made, the one destroyed, and the one each call
+    // of the drawing was handed, in order.
+    Drawing* drawingMade = nullptr;
+    Drawing* drawingDestroyed = nullptr;
+    std::vector<Drawing*> drawingsHanded;
 };
 WorkLog workLog;
 
@@ -47,14 +52,25 @@ void fakeStartShow(void* show, uint32_t seed, MediaCommandHandler media)
     startShow(*static_cast<ShowState*>(show), seed, media);
 }
 
-bool fakeInitGraphics(GlProcLoader, std::string& error)
+Drawing* fakeCreateDrawing()
+{
+    workLog.drawingMade = new Drawing();
+    return workLog.drawingMade;
+}
+
+void fakeDestroyDrawing(Drawing* drawing)
+{
+    workLog.drawingDestroyed = drawing;
+    delete drawing;
+}
+
+bool fakeInitGraphics(Drawing& drawing, GlProcLoader, const ShaderReport& report, std::string& error)
 {
     logEvent("initGraphics");
+    workLog.drawingsHanded.push_back(&drawing);
     // Each rejected shader is reported where the shell sends reports; set-up carries on.
-    for (int i = 0; i < workLog.rejectedShaders; ++i) {
-        if (shaderErrorReporter != nullptr)
-            shaderErrorReporter("0:1(1): error: syntax error");
-    }
+    for (int i = 0; i < workLog.rejectedShaders; ++i)
+        reportShaderLog(report, "0:1(1): error: syntax error");
     if (workLog.graphicsFail)
         error = "the OpenGL 2.0 shader entry point glCreateProgram is missing";
     return !workLog.graphicsFail;
@@ -69,9 +85,15 @@ bool fakeFrameStep(void*, const FrameTarget&, int32_t dtMs)
     return frame == workLog.endShowAtFrame;
 }
 
-void fakeWarmUp()
+void fakeWarmUp(Drawing& drawing)
 {
     logEvent("warmUp");
+    workLog.drawingsHanded.push_back(&drawing);
+}
+
+void fakeDraw(Drawing& drawing, const ShowState&, float)
+{
+    workLog.drawingsHanded.push_back(&drawing);
 }
 
 ShellWork fakeWork(ShowState& show)
@@ -79,6 +101,8 @@ ShellWork fakeWork(ShowState& show)
     ShellWork work;
     work.user = &show;
     work.startShow = fakeStartShow;
+    work.createDrawing = fakeCreateDrawing;
+    work.destroyDrawing = fakeDestroyDrawing;
     work.initGraphics = fakeInitGraphics;
     work.frameStep = fakeFrameStep;
     work.warmUp = fakeWarmUp;
@@ -444,7 +468,6 @@ TEST_P(QuitDuringShaderReport, ClosesTheReportsAndEndsWithCodeZero)
     EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
     EXPECT_EQ(calls.back(), "showCursor");
     EXPECT_TRUE(platform.cursorVisible);
-    EXPECT_EQ(shaderErrorReporter, nullptr) << "reports outlive the program's platform";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -566,6 +589,41 @@ TEST_F(ShellTest, ShaderReportsOfTheEarlySetUpWaitForTheWindow)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "messageBox The shader engine says:"), 2);
     EXPECT_EQ(workLog.frames.size(), 1u);
 }
+
+// A frame step that draws its frame, as the demo's does, except the end code's.
+bool drawingFrameStep(void* show, const FrameTarget& target, int32_t dtMs)
+{
+    const bool ended = fakeFrameStep(show, target, dtMs);
+    if (!ended)
+        target.draw(*static_cast<const ShowState*>(show), target.user);
+    return ended;
+}
+
+// The drawing's state belongs to the render thread: made once when it starts, the same one
+// handed to the set-up, the warm-up (with a context early) and every frame, destroyed when it
+// ends.
+class DrawingOwnership : public ShellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DrawingOwnership, OneDrawingForEveryCallDestroyedAtTheEnd)
+{
+    platform.earlyContext = GetParam();
+    platform.tickAdvance = 10;
+    workLog.endShowAtFrame = 3;
+    ShellWork work = fakeWork(show);
+    work.draw = fakeDraw;
+    work.frameStep = drawingFrameStep;
+    EXPECT_EQ(startUp(platform, work), 0);
+
+    ASSERT_NE(workLog.drawingMade, nullptr);
+    const size_t calls = GetParam() ? 4 : 3;  // set-up, the warm-up if early, two frames
+    EXPECT_EQ(workLog.drawingsHanded, std::vector<Drawing*>(calls, workLog.drawingMade));
+    EXPECT_EQ(workLog.drawingDestroyed, workLog.drawingMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, DrawingOwnership, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "early_context" : "late_context");
+                         });
 
 TEST_F(ShellTest, NoWindowAfterAnEarlyStartEndsTheRenderThreadFirst)
 {

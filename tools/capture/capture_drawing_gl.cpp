@@ -13,7 +13,8 @@ OffscreenGl& captureContext()
     static OffscreenGl& context = *new OffscreenGl;
     return context;
 }
-bool graphicsReady = false;
+// The path's drawing, set up in that context once per process; kept like the context.
+Drawing* captureDrawing = nullptr;
 
 // The shader path is tried where a browser runs it: on OpenGL ES 3.0.
 GlContextKind captureContextKind(RenderPath path)
@@ -43,14 +44,17 @@ bool openCaptureContext(int width, int height, RenderPath path, std::string& err
 
 bool prepareCaptureGraphics(RenderPath path, std::string& error)
 {
-    if (graphicsReady)
+    if (captureDrawing != nullptr)
         return true;
+    const RenderPathFunctions drawing = renderPathFunctions(path);
+    Drawing* made = drawing.create();
     std::string reason;
-    if (!renderPathFunctions(path).init(OffscreenGl::procAddress, reason)) {
+    if (!drawing.init(*made, OffscreenGl::procAddress, ShaderReport{}, reason)) {
+        drawing.destroy(made);
         error = "graphics set-up failed: " + reason;
         return false;
     }
-    graphicsReady = true;
+    captureDrawing = made;
     return true;
 }
 
@@ -66,13 +70,13 @@ void setCaptureViewport(int width, int height)
 
 void drawCaptureFrame(RenderPath path, const ShowState& show, float aspect)
 {
-    renderPathFunctions(path).draw(show, aspect);
+    renderPathFunctions(path).draw(*captureDrawing, show, aspect);
 }
 
 void presentCaptureFrame(RenderPath path, int width, int height, uint8_t* pixels)
 {
     if (pixels != nullptr)
-        renderPathFunctions(path).readPixels(width, height, pixels);
+        renderPathFunctions(path).readPixels(*captureDrawing, width, height, pixels);
     captureContext().swapBuffers();
 }
 

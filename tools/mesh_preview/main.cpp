@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
     };
     const double azimuths[kPanes] = {20, 90, 0};
     std::vector<uint8_t> pixels(kPane * kPanes * kPane * 3);
+    // Never set up with initGraphics: the duck texture is uploaded afresh where it is used.
+    const auto drawing = std::make_unique<ClassicDrawing>();
     for (const Item& item : items) {
         const Mesh mesh = buildMesh(item.blob);
         glClearColor(0.25f, 0.3f, 0.4f, 1.0f);
@@ -99,7 +102,7 @@ int main(int argc, char** argv)
         const float ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         if (item.textured) {
-            setUpDuckTexture();
+            setUpDuckTexture(*drawing);
         }
         // A mesh seen from the front and above, from the +x side, and from straight above (the
         // tubs with their feet from just below and from underneath); the duck from its left

@@ -9,8 +9,9 @@
 #include "render/classic/taps.h"
 #include "render/classic/water.h"
 
-void drawScene(const ShowState& show, float aspect)
+void drawScene(ClassicDrawing& drawing, const ShowState& show, float aspect)
 {
+    const ShaderEntryPoints& gl = drawing.shaderEntryPoints;
     const float level = show.timeline.waterLevel;
     const int32_t bath = show.bathVariant;
 
@@ -19,25 +20,25 @@ void drawScene(const ShowState& show, float aspect)
     setupCamera(show.camera, aspect);
 
     // The room is unlit and drawn by the fixed pipeline.
-    drawFloor();
-    drawWalls();
+    drawFloor(drawing);
+    drawWalls(drawing);
 
     glEnable(GL_LIGHTING);
-    useProgram(texturedProgram);
-    drawDuck(show.ducks, show.scene.duckMesh);
+    useProgram(gl, drawing.texturedProgram);
+    drawDuck(drawing, show.ducks, show.scene.duckMesh);
     if (bath == 1)
-        drawExtraDucks(show.ducks, show.scene.duckMesh);
-    unuseProgram();
+        drawExtraDucks(drawing, show.ducks, show.scene.duckMesh);
+    unuseProgram(gl);
 
-    useProgram(plainProgram);
-    drawBath(show.scene, bath);
-    drawFeet(show.scene, bath);
-    drawTaps(show.streams, show.scene.tapMesh);
+    useProgram(gl, drawing.plainProgram);
+    drawBath(drawing, show.scene, bath);
+    drawFeet(drawing, show.scene, bath);
+    drawTaps(drawing, show.streams, show.scene.tapMesh);
     // The software rasteriser starts on what is queued only at a flush: it draws the
     // opaque scene while this thread works through the water's vertices.
     glFlush();
     // Translucent, so last of all.
-    drawWaterSurface(show.water, bath, level);
-    unuseProgram();
+    drawWaterSurface(drawing, show.water, bath, level);
+    unuseProgram(gl);
     glDisable(GL_LIGHTING);
 }

@@ -1,7 +1,8 @@
 // Draws one frame of the scene, in its fixed order, into the current GL context. Reads the
-// show state only.
+// show state only; what it keeps between frames is in the drawing.
 #pragma once
 
+#include "render/classic/classic_drawing.h"
 #include "scene/show_state.h"
 
-void drawScene(const ShowState& show, float aspect);
+void drawScene(ClassicDrawing& drawing, const ShowState& show, float aspect);

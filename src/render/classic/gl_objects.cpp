@@ -2,23 +2,22 @@
 
 #include <GL/gl.h>
 
-uint32_t glObjectGeneration = 0;
-
-void bindKeptTexture(GlObjectName& texture, void (*fill)())
+void bindKeptTexture(GlObjectName& texture, uint32_t generation, void (*fill)(const uint8_t* image),
+                     const uint8_t* image)
 {
     // A context that initGraphics never saw keeps nothing: the default texture is refilled.
-    if (glObjectGeneration == 0) {
+    if (generation == 0) {
         glBindTexture(GL_TEXTURE_2D, 0);
-        fill();
+        fill(image);
         return;
     }
-    if (isMadeNow(texture)) {
+    if (isMadeNow(texture, generation)) {
         glBindTexture(GL_TEXTURE_2D, texture.name);
         return;
     }
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    fill();
-    markMadeNow(texture, name);
+    fill(image);
+    markMadeNow(texture, name, generation);
 }

@@ -1,6 +1,6 @@
 // Names of GL objects (textures, display lists) that drawing code makes once and then reuses.
-// Each initGraphics starts a new generation: a name made under an earlier context is made
-// again rather than used in a context that never saw it.
+// Each initGraphics starts a new generation of its drawing: a name made under an earlier
+// context is made again rather than used in a context that never saw it.
 #pragma once
 
 #include <cstdint>
@@ -10,22 +10,21 @@ struct GlObjectName {
     uint32_t generation = 0;
 };
 
-// Bumped by initGraphics; 0 before the first one, which no made name ever carries.
-extern uint32_t glObjectGeneration;
-
-// True when `object` was made in the current generation and can be used as it is.
-inline bool isMadeNow(const GlObjectName& object)
+// True when `object` was made in `generation` (the drawing's current one, 0 before its first
+// initGraphics) and can be used as it is.
+inline bool isMadeNow(const GlObjectName& object, uint32_t generation)
 {
-    return object.generation == glObjectGeneration && glObjectGeneration != 0;
+    return object.generation == generation && generation != 0;
 }
 
-// Records `name` as made in the current generation.
-inline void markMadeNow(GlObjectName& object, uint32_t name)
+// Records `name` as made in `generation`.
+inline void markMadeNow(GlObjectName& object, uint32_t name, uint32_t generation)
 {
     object.name = name;
-    object.generation = glObjectGeneration;
+    object.generation = generation;
 }
 
-// Binds the 2D texture kept in `texture`. The first time in a context it is made: `fill`
-// runs with it bound and sets its parameters and uploads its image, once.
-void bindKeptTexture(GlObjectName& texture, void (*fill)());
+// Binds the 2D texture kept in `texture`. The first time in a generation it is made: `fill`
+// runs with it bound, given `image`, and sets its parameters and uploads the image, once.
+void bindKeptTexture(GlObjectName& texture, uint32_t generation, void (*fill)(const uint8_t* image),
+                     const uint8_t* image);

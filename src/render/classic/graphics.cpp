@@ -4,8 +4,6 @@
 
 #include <GL/gl.h>
 
-#include "render/classic/gl_objects.h"
-#include "render/classic/shaders.h"
 #include "render/light.h"
 
 namespace {
@@ -40,7 +38,7 @@ bool fetch(GlProcLoader loader, const char* name, Function& slot, std::string& e
 
 }  // namespace
 
-bool loadShaderEntryPoints(GlProcLoader loader, std::string& error)
+bool loadShaderEntryPoints(GlProcLoader loader, ShaderEntryPoints& entryPoints, std::string& error)
 {
     ShaderEntryPoints e;
     const bool all = fetch(loader, "glCreateProgram", e.createProgram, error) &&
@@ -54,7 +52,7 @@ bool loadShaderEntryPoints(GlProcLoader loader, std::string& error)
                      fetch(loader, "glGetShaderInfoLog", e.getShaderInfoLog, error);
     if (!all)
         return false;
-    shaderEntryPoints = e;
+    entryPoints = e;
     return true;
 }
 
@@ -66,12 +64,12 @@ void setUpLight()
     glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
 }
 
-bool initGraphics(GlProcLoader loader, std::string& error)
+bool initGraphics(ClassicDrawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error)
 {
-    if (!hasOpenGl20(error) || !loadShaderEntryPoints(loader, error))
+    if (!hasOpenGl20(error) || !loadShaderEntryPoints(loader, drawing.shaderEntryPoints, error))
         return false;
     // Textures and lists kept from an earlier context mean nothing in this one.
-    ++glObjectGeneration;
+    ++drawing.glObjectGeneration;
 
     // The viewport stays 1024 x 768 whatever the window or the display mode.
     glViewport(0, 0, 1024, 768);
@@ -86,8 +84,9 @@ bool initGraphics(GlProcLoader loader, std::string& error)
     glEnable(GL_NORMALIZE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
-    plainProgram = buildShaderProgram(phongVertexShader, plainFragmentShader);
-    texturedProgram = buildShaderProgram(phongVertexShader, texturedFragmentShader);
+    const ShaderEntryPoints& gl = drawing.shaderEntryPoints;
+    drawing.plainProgram = buildShaderProgram(gl, phongVertexShader, plainFragmentShader, report);
+    drawing.texturedProgram = buildShaderProgram(gl, phongVertexShader, texturedFragmentShader, report);
 
     setUpLight();
     return true;

@@ -28,11 +28,11 @@ void drawMesh(const Mesh& mesh)
     glEnd();
 }
 
-void drawKeptMesh(const Mesh& mesh, GlObjectName& kept)
+void drawKeptMesh(const Mesh& mesh, GlObjectName& kept, uint32_t generation)
 {
-    if (!isMadeNow(kept)) {
+    if (!isMadeNow(kept, generation)) {
         // Outside any context initGraphics set up, nothing is kept.
-        const GLuint list = glObjectGeneration == 0 ? 0 : glGenLists(1);
+        const GLuint list = generation == 0 ? 0 : glGenLists(1);
         if (list == 0) {
             drawMesh(mesh);
             return;
@@ -40,7 +40,7 @@ void drawKeptMesh(const Mesh& mesh, GlObjectName& kept)
         glNewList(list, GL_COMPILE);
         drawMesh(mesh);
         glEndList();
-        markMadeNow(kept, list);
+        markMadeNow(kept, list, generation);
     }
     glCallList(kept.name);
 }

@@ -6,20 +6,8 @@
 #include "scene/assets.h"
 #include "scene/room_geometry.h"
 #include "render/classic/mesh_draw.h"
-#include "util/numeric.h"
-
-uint8_t* tileTexture = nullptr;
 
 namespace {
-
-// The tile image, in memory of its own that may be refused.
-uint8_t* makeTileTexture()
-{
-    auto* image = static_cast<uint8_t*>(allocFixed(kTileBytes));
-    if (image != nullptr)
-        fillTileImage(image);
-    return image;
-}
 
 void setTextureParameters(GLint wrap, GLint filter)
 {
@@ -29,30 +17,24 @@ void setTextureParameters(GLint wrap, GLint filter)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
 }
 
-// Made once per context, not every frame.
-GlObjectName checkerTextureObject;
-GlObjectName tileTextureObject;
-GlObjectName bathLists[2];
-GlObjectName feetLists[2];
-
-void fillCheckerTexture()
+// The textures are made once per context, not every frame.
+void fillCheckerTexture(const uint8_t* image)
 {
     setTextureParameters(GL_REPEAT, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, checkerTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, image);
 }
 
-void fillTileTexture()
+void fillTileTexture(const uint8_t* image)
 {
     setTextureParameters(GL_REPEAT, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTileSize, kTileSize, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 tileTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTileSize, kTileSize, 0, GL_BGRA, GL_UNSIGNED_BYTE, image);
 }
 
 }  // namespace
 
-void drawFloor()
+void drawFloor(ClassicDrawing& drawing)
 {
-    bindKeptTexture(checkerTextureObject, fillCheckerTexture);
+    bindKeptTexture(drawing.checkerTextureObject, drawing.glObjectGeneration, fillCheckerTexture, checkerTexture);
     glEnable(GL_TEXTURE_2D);
     glNormal3fv(kFloor.normal);
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -67,17 +49,14 @@ void drawFloor()
     glDisable(GL_TEXTURE_2D);
 }
 
-void drawWalls()
+void drawWalls(ClassicDrawing& drawing)
 {
-    if (tileTexture == nullptr)
-        tileTexture = makeTileTexture();
-
-    // Without the tile image the walls are drawn plain white rather than from a null pointer.
-    const bool textured = tileTexture != nullptr;
-    if (textured) {
-        bindKeptTexture(tileTextureObject, fillTileTexture);
-        glEnable(GL_TEXTURE_2D);
+    if (!drawing.tileTextureMade) {
+        fillTileImage(drawing.tileTexture);
+        drawing.tileTextureMade = true;
     }
+    bindKeptTexture(drawing.tileTextureObject, drawing.glObjectGeneration, fillTileTexture, drawing.tileTexture);
+    glEnable(GL_TEXTURE_2D);
     glColor3f(1.0f, 1.0f, 1.0f);
 
     glBegin(GL_QUADS);
@@ -98,17 +77,17 @@ void drawWalls()
     glEnd();
 }
 
-void drawBath(const SceneState& scene, int32_t bathVariant)
+void drawBath(ClassicDrawing& drawing, const SceneState& scene, int32_t bathVariant)
 {
     glColor3fv(kBathColour);
-    drawKeptMesh(scene.bathMesh[bathVariant], bathLists[bathVariant]);
+    drawKeptMesh(scene.bathMesh[bathVariant], drawing.bathLists[bathVariant], drawing.glObjectGeneration);
 }
 
-void drawFeet(const SceneState& scene, int32_t bathVariant)
+void drawFeet(ClassicDrawing& drawing, const SceneState& scene, int32_t bathVariant)
 {
     glPushMatrix();
     glTranslatef(0.0f, kFeetDrop, 0.0f);
     glColor3fv(kFeetColour);
-    drawKeptMesh(scene.feetMesh[bathVariant], feetLists[bathVariant]);
+    drawKeptMesh(scene.feetMesh[bathVariant], drawing.feetLists[bathVariant], drawing.glObjectGeneration);
     glPopMatrix();
 }

@@ -3,16 +3,15 @@
 
 #include <cstdint>
 
+#include "render/classic/classic_drawing.h"
 #include "scene/scene.h"
 
-// 32 x 32 wall tile (blue, green, red, alpha bytes), made on the first drawWalls; null before.
-extern uint8_t* tileTexture;
-
 // Chequered floor, 8 squares of 2.5 units along each side; leaves 2D texturing off.
-void drawFloor();
-// Four tiled walls and the plain ceiling; leaves 2D texturing off.
-void drawWalls();
+void drawFloor(ClassicDrawing& drawing);
+// Four tiled walls and the plain ceiling; the first call makes the drawing's tile image.
+// Leaves 2D texturing off.
+void drawWalls(ClassicDrawing& drawing);
 // The tub of bath `bathVariant`, in pale green.
-void drawBath(const SceneState& scene, int32_t bathVariant);
+void drawBath(ClassicDrawing& drawing, const SceneState& scene, int32_t bathVariant);
 // The tub's feet, in gold, sunk 0.05 into the floor.
-void drawFeet(const SceneState& scene, int32_t bathVariant);
+void drawFeet(ClassicDrawing& drawing, const SceneState& scene, int32_t bathVariant);

@@ -5,11 +5,7 @@
 
 #include "render/shader_report.h"
 
-ShaderEntryPoints shaderEntryPoints;
-ShaderProgram plainProgram;
-ShaderProgram texturedProgram;
-
-const char* const phongVertexShader =
+const char phongVertexShader[] =
     "varying vec4 diffuse, ambient;varying vec3 normal,lightDir,halfVector;void main() {vec3 "
     "aux;vec4 ecPos;normal = normalize(gl_NormalMatrix * gl_Normal);ecPos = gl_ModelViewMatrix "
     "* gl_Vertex;aux = vec3(gl_LightSource[0].position-ecPos);lightDir = normalize(aux);"
@@ -17,7 +13,7 @@ const char* const phongVertexShader =
     "gl_LightSource[0].diffuse;ambient = gl_LightSource[0].ambient;gl_TexCoord[0] = "
     "gl_MultiTexCoord0;gl_FrontColor = gl_Color;gl_Position = ftransform();}";
 
-const char* const plainFragmentShader =
+const char plainFragmentShader[] =
     "varying vec4 diffuse,ambient;varying vec3 normal,lightDir,halfVector;varying float "
     "dist;void main() {vec3 n,halfV;float NdotL,NdotHV;vec4 color = ambient;n = "
     "normalize(normal);NdotL = max(dot(n,normalize(lightDir)),0.0);if (NdotL > 0.0) {color "
@@ -25,7 +21,7 @@ const char* const plainFragmentShader =
     "+= gl_LightSource[0].specular * pow(NdotHV, 10.0);color=vec4(vec3(color),1.0);}"
     "gl_FragColor = color * gl_Color;}";
 
-const char* const texturedFragmentShader =
+const char texturedFragmentShader[] =
     "varying vec4 diffuse,ambient;varying vec3 normal,lightDir,halfVector;varying float "
     "dist;uniform sampler2D tex2;void main() {vec3 n,halfV;float NdotL,NdotHV;vec4 color = "
     "ambient;n = normalize(normal);NdotL = max(dot(n,normalize(lightDir)),0.0);if (NdotL > "
@@ -36,34 +32,32 @@ const char* const texturedFragmentShader =
 
 namespace {
 
-uint32_t compileShader(GLenum kind, const char* text)
+uint32_t compileShader(const ShaderEntryPoints& gl, GLenum kind, const char* text, const ShaderReport& report)
 {
-    const ShaderEntryPoints& gl = shaderEntryPoints;
     const uint32_t shader = gl.createShader(kind);
     gl.shaderSource(shader, 1, &text, nullptr);
     gl.compileShader(shader);
-    checkShaderCompile(shader);
+    checkShaderCompile(gl, shader, report);
     return shader;
 }
 
 }  // namespace
 
-ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText)
+ShaderProgram buildShaderProgram(const ShaderEntryPoints& gl, const char* vertexText, const char* fragmentText,
+                                 const ShaderReport& report)
 {
-    const ShaderEntryPoints& gl = shaderEntryPoints;
     ShaderProgram record;
     record.program = gl.createProgram();
-    record.vertexShader = compileShader(GL_VERTEX_SHADER, vertexText);
+    record.vertexShader = compileShader(gl, GL_VERTEX_SHADER, vertexText, report);
     gl.attachShader(record.program, record.vertexShader);
-    record.fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentText);
+    record.fragmentShader = compileShader(gl, GL_FRAGMENT_SHADER, fragmentText, report);
     gl.attachShader(record.program, record.fragmentShader);
     gl.linkProgram(record.program);
     return record;
 }
 
-void checkShaderCompile(uint32_t shader)
+void checkShaderCompile(const ShaderEntryPoints& gl, uint32_t shader, const ShaderReport& report)
 {
-    const ShaderEntryPoints& gl = shaderEntryPoints;
     GLint status = 0;
     gl.getShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status != 0)
@@ -78,16 +72,16 @@ void checkShaderCompile(uint32_t shader)
         gl.getShaderInfoLog(shader, length, nullptr, log);
         log[length] = '\0';
     }
-    reportShaderLog(log);
+    reportShaderLog(report, log);
     std::free(log);
 }
 
-void useProgram(const ShaderProgram& program)
+void useProgram(const ShaderEntryPoints& gl, const ShaderProgram& program)
 {
-    shaderEntryPoints.useProgram(program.program);
+    gl.useProgram(program.program);
 }
 
-void unuseProgram()
+void unuseProgram(const ShaderEntryPoints& gl)
 {
-    shaderEntryPoints.useProgram(0);
+    gl.useProgram(0);
 }

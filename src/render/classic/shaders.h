@@ -15,7 +15,8 @@ struct ShaderProgram {
     uint32_t fragmentShader = 0;
 };
 
-// The OpenGL 2.0 entry points the programs are built and switched with, fetched by name.
+// The OpenGL 2.0 entry points the programs are built and switched with, fetched by name into
+// the drawing.
 struct ShaderEntryPoints {
     PFNGLCREATEPROGRAMPROC createProgram = nullptr;
     PFNGLCREATESHADERPROC createShader = nullptr;
@@ -27,21 +28,17 @@ struct ShaderEntryPoints {
     PFNGLGETSHADERIVPROC getShaderiv = nullptr;
     PFNGLGETSHADERINFOLOGPROC getShaderInfoLog = nullptr;
 };
-extern ShaderEntryPoints shaderEntryPoints;
+extern const char phongVertexShader[];
+extern const char plainFragmentShader[];
+extern const char texturedFragmentShader[];
 
-extern ShaderProgram plainProgram;     // bath, feet, taps, streams, water
-extern ShaderProgram texturedProgram;  // the ducks
-
-extern const char* const phongVertexShader;
-extern const char* const plainFragmentShader;
-extern const char* const texturedFragmentShader;
-
-// Compiles both shaders (reporting failures), attaches them and links; the link status is
-// not examined.
-ShaderProgram buildShaderProgram(const char* vertexText, const char* fragmentText);
+// Compiles both shaders (reporting failures to `report`), attaches them and links; the link
+// status is not examined.
+ShaderProgram buildShaderProgram(const ShaderEntryPoints& gl, const char* vertexText, const char* fragmentText,
+                                 const ShaderReport& report);
 
 // Reports the shader's log when its compile failed; "(no log)" when the driver gave none.
-void checkShaderCompile(uint32_t shader);
+void checkShaderCompile(const ShaderEntryPoints& gl, uint32_t shader, const ShaderReport& report);
 
-void useProgram(const ShaderProgram& program);
-void unuseProgram();
+void useProgram(const ShaderEntryPoints& gl, const ShaderProgram& program);
+void unuseProgram(const ShaderEntryPoints& gl);

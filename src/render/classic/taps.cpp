@@ -8,10 +8,7 @@
 
 namespace {
 
-// Made once per context, not sent every frame.
-GlObjectName tapList;
-
-void drawTapWithStream(const StreamState& streams, int index, float z, const Mesh& tap)
+void drawTapWithStream(ClassicDrawing& drawing, const StreamState& streams, int index, float z, const Mesh& tap)
 {
     glPushMatrix();
     glTranslatef(kTapX, kTapHeight, z);
@@ -19,7 +16,7 @@ void drawTapWithStream(const StreamState& streams, int index, float z, const Mes
         drawStream(streams.triangles[index]);
     glRotatef(kTapTurnDegrees, 0.0f, 1.0f, 0.0f);
     glScalef(kTapScale, kTapScale, kTapScale);
-    drawTap(tap);
+    drawTap(drawing, tap);
     glPopMatrix();
 }
 
@@ -40,14 +37,15 @@ void drawStream(const StreamTriangle (&triangles)[kStreamTriangles])
     glDisable(GL_BLEND);
 }
 
-void drawTap(const Mesh& tap)
+void drawTap(ClassicDrawing& drawing, const Mesh& tap)
 {
     glColor3fv(kTapColour);
-    drawKeptMesh(tap, tapList);
+    // Made once per context, not sent every frame.
+    drawKeptMesh(tap, drawing.tapList, drawing.glObjectGeneration);
 }
 
-void drawTaps(const StreamState& streams, const Mesh& tap)
+void drawTaps(ClassicDrawing& drawing, const StreamState& streams, const Mesh& tap)
 {
-    drawTapWithStream(streams, 0, -kTapZ, tap);
-    drawTapWithStream(streams, 1, kTapZ, tap);
+    drawTapWithStream(drawing, streams, 0, -kTapZ, tap);
+    drawTapWithStream(drawing, streams, 1, kTapZ, tap);
 }

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "data/mesh.h"
+#include "render/classic/classic_drawing.h"
 #include "scene/streams.h"
 
 // Both taps, each with its stream while the taps run.
-void drawTaps(const StreamState& streams, const Mesh& tap);
+void drawTaps(ClassicDrawing& drawing, const StreamState& streams, const Mesh& tap);
 // One tap in the current frame, in its brass colour.
-void drawTap(const Mesh& tap);
+void drawTap(ClassicDrawing& drawing, const Mesh& tap);
 // One stream's triangles, in the tap's frame.
 void drawStream(const StreamTriangle (&triangles)[kStreamTriangles]);

@@ -9,15 +9,14 @@
 
 namespace {
 
-// A show of its own: the demo's show is being started on the main thread meanwhile.
-ShowState warmUpShow;
-
 constexpr GLenum kMatrixStacks[] = {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW};
 
 }  // namespace
 
-void drawWarmUpFrame()
+void drawWarmUpFrame(ClassicDrawing& drawing)
 {
+    // A show of its own: the demo's show is being started on the main thread meanwhile.
+    ShowState& warmUpShow = drawing.warmUpShow;
     buildScene(warmUpShow.scene);
     aimCamera(warmUpShow.camera, warmUpShow.timeline.waterLevel);
 
@@ -30,7 +29,7 @@ void drawWarmUpFrame()
         glPushMatrix();
     }
 
-    drawScene(warmUpShow, kFrameAspect);
+    drawScene(drawing, warmUpShow, kFrameAspect);
     glFinish();
 
     for (const GLenum stack : kMatrixStacks) {
@@ -39,5 +38,5 @@ void drawWarmUpFrame()
     }
     glPopClientAttrib();
     glPopAttrib();  // the matrix mode with it
-    shaderEntryPoints.useProgram(static_cast<GLuint>(program));
+    drawing.shaderEntryPoints.useProgram(static_cast<GLuint>(program));
 }

@@ -2,16 +2,14 @@
 
 #include <GL/gl.h>
 
-WaterSheet classicWaterSheet;
-
 void setWaterColour()
 {
     glColor4f(kWaterColour[0], kWaterColour[1], kWaterColour[2], kWaterColour[3]);
 }
 
-void drawWaterSurface(const WaterState& water, int32_t bathVariant, float level)
+void drawWaterSurface(ClassicDrawing& drawing, const WaterState& water, int32_t bathVariant, float level)
 {
-    WaterSheet& sheet = classicWaterSheet;
+    WaterSheet& sheet = drawing.waterSheet;
     setWaterColour();
     glNormal3f(0.0f, 1.0f, 0.0f);
 

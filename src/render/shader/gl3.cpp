@@ -1,8 +1,6 @@
 #include "render/shader/gl3.h"
 
-Gl3 gl3;
-
-bool loadGl3(GlProcLoader loader, std::string& error)
+bool loadGl3(GlProcLoader loader, Gl3& out, std::string& error)
 {
     Gl3 table;
 #define KABRINO_GL3_FETCH(type, name)                                              \
@@ -13,6 +11,6 @@ bool loadGl3(GlProcLoader loader, std::string& error)
     }
     KABRINO_GL3_FUNCTIONS(KABRINO_GL3_FETCH)
 #undef KABRINO_GL3_FETCH
-    gl3 = table;
+    out = table;
     return true;
 }

@@ -68,8 +68,6 @@ struct Gl3 {
 #undef KABRINO_GL3_SLOT
 };
 
-// The table the shader path calls through; filled by loadGl3.
-extern Gl3 gl3;
-
-// Fetches every entry point; false, naming the first one missing.
-bool loadGl3(GlProcLoader loader, std::string& error);
+// Fetches every entry point into `table` (the drawing's); false, naming the first one
+// missing, with `table` left as it was.
+bool loadGl3(GlProcLoader loader, Gl3& table, std::string& error);

@@ -11,7 +11,7 @@ const char* shaderVersionLine(bool es)
     return es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
 }
 
-const char* const unlitVertexBody = R"(
+const char unlitVertexBody[] = R"(
 layout(location = 0) in vec3 position;
 layout(location = 2) in vec2 texCoord;
 uniform mat4 modelViewProjection;
@@ -23,7 +23,7 @@ void main()
 }
 )";
 
-const char* const unlitFragmentBody = R"(
+const char unlitFragmentBody[] = R"(
 in vec2 surfaceTexCoord;
 uniform vec4 colour;
 uniform int textured;
@@ -36,7 +36,7 @@ void main()
 )";
 
 // The light is fixed to the eye: its position and half vector arrive in eye space.
-const char* const phongVertexBody = R"(
+const char phongVertexBody[] = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 texCoord;
@@ -85,14 +85,15 @@ void main()
     "    fragmentColour = lit * colour" textureFactor ";\n"                        \
     "}\n"
 
-const char* const phongPlainFragmentBody = KABRINO_PHONG_FRAGMENT("");
-const char* const phongTexturedFragmentBody = KABRINO_PHONG_FRAGMENT(" * texture(image, surfaceTexCoord)");
+const char phongPlainFragmentBody[] = KABRINO_PHONG_FRAGMENT("");
+const char phongTexturedFragmentBody[] = KABRINO_PHONG_FRAGMENT(" * texture(image, surfaceTexCoord)");
 
 namespace {
 
 // True when the shader's or program's status is set; otherwise its log is reported. Shaders
 // and programs answer through entry points of the same shape.
-bool succeeded(uint32_t object, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog)
+bool succeeded(uint32_t object, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog,
+               const ShaderReport& report)
 {
     GLint value = 0;
     getStatus(object, status, &value);
@@ -100,68 +101,69 @@ bool succeeded(uint32_t object, GLenum status, PFNGLGETSHADERIVPROC getStatus, P
         return true;
     char log[4096] = "";
     getLog(object, sizeof log, nullptr, log);
-    reportShaderLog(log);
+    reportShaderLog(report, log);
     return false;
 }
 
-bool compile(GLenum kind, bool es, const char* body, uint32_t program)
+bool compile(const Gl3& gl, GLenum kind, bool es, const char* body, uint32_t program, const ShaderReport& report)
 {
-    const uint32_t shader = gl3.CreateShader(kind);
+    const uint32_t shader = gl.CreateShader(kind);
     const char* texts[2] = {shaderVersionLine(es), body};
-    gl3.ShaderSource(shader, 2, texts, nullptr);
-    gl3.CompileShader(shader);
-    if (!succeeded(shader, GL_COMPILE_STATUS, gl3.GetShaderiv, gl3.GetShaderInfoLog))
+    gl.ShaderSource(shader, 2, texts, nullptr);
+    gl.CompileShader(shader);
+    if (!succeeded(shader, GL_COMPILE_STATUS, gl.GetShaderiv, gl.GetShaderInfoLog, report))
         return false;
-    gl3.AttachShader(program, shader);
+    gl.AttachShader(program, shader);
     return true;
 }
 
 }  // namespace
 
-bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, ShaderPathProgram& out)
+bool buildShaderPathProgram(const Gl3& gl, bool es, const char* vertexBody, const char* fragmentBody,
+                            const ShaderReport& report, ShaderPathProgram& out)
 {
-    const uint32_t program = gl3.CreateProgram();
-    if (!compile(GL_VERTEX_SHADER, es, vertexBody, program) ||
-        !compile(GL_FRAGMENT_SHADER, es, fragmentBody, program))
+    const uint32_t program = gl.CreateProgram();
+    if (!compile(gl, GL_VERTEX_SHADER, es, vertexBody, program, report) ||
+        !compile(gl, GL_FRAGMENT_SHADER, es, fragmentBody, program, report))
         return false;
-    gl3.LinkProgram(program);
-    if (!succeeded(program, GL_LINK_STATUS, gl3.GetProgramiv, gl3.GetProgramInfoLog))
+    gl.LinkProgram(program);
+    if (!succeeded(program, GL_LINK_STATUS, gl.GetProgramiv, gl.GetProgramInfoLog, report))
         return false;
     out.program = program;
-    out.modelView = gl3.GetUniformLocation(program, "modelView");
-    out.modelViewProjection = gl3.GetUniformLocation(program, "modelViewProjection");
-    out.normalMatrix = gl3.GetUniformLocation(program, "normalMatrix");
-    out.colour = gl3.GetUniformLocation(program, "colour");
-    out.textured = gl3.GetUniformLocation(program, "textured");
-    gl3.UseProgram(program);
-    gl3.Uniform1i(gl3.GetUniformLocation(program, "image"), 0);
+    out.modelView = gl.GetUniformLocation(program, "modelView");
+    out.modelViewProjection = gl.GetUniformLocation(program, "modelViewProjection");
+    out.normalMatrix = gl.GetUniformLocation(program, "normalMatrix");
+    out.colour = gl.GetUniformLocation(program, "colour");
+    out.textured = gl.GetUniformLocation(program, "textured");
+    gl.UseProgram(program);
+    gl.Uniform1i(gl.GetUniformLocation(program, "image"), 0);
     return true;
 }
 
 namespace {
 
-void setLight(const ShaderPathProgram& p)
+void setLight(const Gl3& gl, const ShaderPathProgram& p)
 {
-    gl3.UseProgram(p.program);
-    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightPosition"), 1, kLightPosition);
-    gl3.Uniform3fv(gl3.GetUniformLocation(p.program, "lightHalfVector"), 1, kLightHalfVector);
-    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightAmbient"), 1, kLightAmbient);
-    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightDiffuse"), 1, kLightDiffuse);
-    gl3.Uniform4fv(gl3.GetUniformLocation(p.program, "lightSpecular"), 1, kLightSpecular);
+    gl.UseProgram(p.program);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightPosition"), 1, kLightPosition);
+    gl.Uniform3fv(gl.GetUniformLocation(p.program, "lightHalfVector"), 1, kLightHalfVector);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightAmbient"), 1, kLightAmbient);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightDiffuse"), 1, kLightDiffuse);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightSpecular"), 1, kLightSpecular);
 }
 
 }  // namespace
 
-bool buildShaderPathPrograms(bool es, ShaderPathPrograms& programs)
+bool buildShaderPathPrograms(const Gl3& gl, bool es, const ShaderReport& report, ShaderPathPrograms& programs)
 {
     ShaderPathPrograms made;
-    if (!buildShaderPathProgram(es, unlitVertexBody, unlitFragmentBody, made.unlit) ||
-        !buildShaderPathProgram(es, phongVertexBody, phongPlainFragmentBody, made.plain) ||
-        !buildShaderPathProgram(es, phongVertexBody, phongTexturedFragmentBody, made.textured))
+    if (!buildShaderPathProgram(gl, es, unlitVertexBody, unlitFragmentBody, report, made.unlit) ||
+        !buildShaderPathProgram(gl, es, phongVertexBody, phongPlainFragmentBody, report, made.plain) ||
+        !buildShaderPathProgram(gl, es, phongVertexBody, phongTexturedFragmentBody, report, made.textured))
         return false;
-    setLight(made.plain);
-    setLight(made.textured);
-    gl3.UseProgram(0);
+    setLight(gl, made.plain);
+    setLight(gl, made.textured);
+    gl.UseProgram(0);
     programs = made;
     return true;
 }

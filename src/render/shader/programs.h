@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "render/shader/gl3.h"
+#include "render/shader_report.h"
+
 // Vertex attribute slots, the same in every program and vertex array.
 constexpr uint32_t kPositionAttribute = 0;
 constexpr uint32_t kNormalAttribute = 1;
@@ -27,16 +30,17 @@ struct ShaderPathPrograms {
 // The texts, for a context of either kind: `es` picks "#version 300 es" with high float
 // precision, otherwise "#version 330 core". Each is a version line followed by one body.
 const char* shaderVersionLine(bool es);
-extern const char* const unlitVertexBody;
-extern const char* const unlitFragmentBody;
-extern const char* const phongVertexBody;
-extern const char* const phongPlainFragmentBody;
-extern const char* const phongTexturedFragmentBody;
+extern const char unlitVertexBody[];
+extern const char unlitFragmentBody[];
+extern const char phongVertexBody[];
+extern const char phongPlainFragmentBody[];
+extern const char phongTexturedFragmentBody[];
 
 // Compiles and links one program from its bodies and finds its uniforms. A failed compile or
-// link is reported with its log; false then.
-bool buildShaderPathProgram(bool es, const char* vertexBody, const char* fragmentBody, ShaderPathProgram& out);
+// link is reported to `report` with its log; false then.
+bool buildShaderPathProgram(const Gl3& gl, bool es, const char* vertexBody, const char* fragmentBody,
+                            const ShaderReport& report, ShaderPathProgram& out);
 
 // Compiles and links all three and sets their constant uniforms (the light, the texture
-// unit). A failed compile or link is reported with its log; false then.
-bool buildShaderPathPrograms(bool es, ShaderPathPrograms& programs);
+// unit). A failed compile or link is reported to `report` with its log; false then.
+bool buildShaderPathPrograms(const Gl3& gl, bool es, const ShaderReport& report, ShaderPathPrograms& programs);

@@ -7,178 +7,152 @@
 
 #include "data/asset_data.h"
 #include "render/frame_size.h"
-#include "render/shader/gl3.h"
-#include "render/shader/programs.h"
-#include "render/shader/vertex_data.h"
+#include "render/shader/shader_drawing.h"
 #include "scene/assets.h"
 #include "util/matrix.h"
 
 namespace {
 
-struct DrawBuffer {
-    uint32_t vertexArray = 0;
-    uint32_t vertexBuffer = 0;
-    uint32_t indexBuffer = 0;
-    int32_t indexCount = 0;
-};
-
-// Everything this path keeps in its context, and the scratch of the frame.
-struct ShaderPathState {
-    ShaderPathPrograms programs;
-    DrawBuffer bath[2], feet[2], tap, duck;
-    DrawBuffer floor, walls, ceiling;
-    DrawBuffer sheet;           // corners and normals in one buffer each, rewritten a frame
-    uint32_t sheetNormalBuffer = 0;
-    DrawBuffer streams;         // both streams' vertices, rewritten a frame
-    uint32_t checkerTexture = 0, tileTexture = 0, duckTexture = 0;
-    WaterSheet waterSheet;
-    uint16_t sheetIndices[kSheetTriangleIndices];
-    ShaderVertex streamScratch[2][kStreamVertices];
-};
-
-ShaderPathState state;
-
-void pointAttributes()
+void pointAttributes(const Gl3& gl)
 {
     const auto stride = static_cast<GLsizei>(sizeof(ShaderVertex));
-    gl3.EnableVertexAttribArray(kPositionAttribute);
-    gl3.VertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+    gl.EnableVertexAttribArray(kPositionAttribute);
+    gl.VertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(offsetof(ShaderVertex, position)));
-    gl3.EnableVertexAttribArray(kNormalAttribute);
-    gl3.VertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+    gl.EnableVertexAttribArray(kNormalAttribute);
+    gl.VertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(offsetof(ShaderVertex, normal)));
-    gl3.EnableVertexAttribArray(kTexCoordAttribute);
-    gl3.VertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+    gl.EnableVertexAttribArray(kTexCoordAttribute);
+    gl.VertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(offsetof(ShaderVertex, texCoord)));
 }
 
-DrawBuffer upload(const TriangleList& list)
+DrawBuffer upload(const Gl3& gl, const TriangleList& list)
 {
     DrawBuffer b;
-    gl3.GenVertexArrays(1, &b.vertexArray);
-    gl3.BindVertexArray(b.vertexArray);
-    gl3.GenBuffers(1, &b.vertexBuffer);
-    gl3.BindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
-    gl3.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ShaderVertex)),
+    gl.GenVertexArrays(1, &b.vertexArray);
+    gl.BindVertexArray(b.vertexArray);
+    gl.GenBuffers(1, &b.vertexBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ShaderVertex)),
                    list.vertices.data(), GL_STATIC_DRAW);
-    pointAttributes();
-    gl3.GenBuffers(1, &b.indexBuffer);
-    gl3.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
-    gl3.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+    pointAttributes(gl);
+    gl.GenBuffers(1, &b.indexBuffer);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                    list.indices.data(), GL_STATIC_DRAW);
     b.indexCount = static_cast<int32_t>(list.indices.size());
-    gl3.BindVertexArray(0);
+    gl.BindVertexArray(0);
     return b;
 }
 
 // The water sheet: corners and normals from two buffers laid out like the grid, a 16-bit
 // index buffer of its triangles.
-DrawBuffer makeSheetBuffer(uint32_t& normalBuffer)
+DrawBuffer makeSheetBuffer(const Gl3& gl, uint32_t& normalBuffer)
 {
     DrawBuffer b;
-    gl3.GenVertexArrays(1, &b.vertexArray);
-    gl3.BindVertexArray(b.vertexArray);
-    gl3.GenBuffers(1, &b.vertexBuffer);
-    gl3.BindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
-    gl3.BufferData(GL_ARRAY_BUFFER, sizeof(WaterSheet::corners), nullptr, GL_STREAM_DRAW);
-    gl3.EnableVertexAttribArray(kPositionAttribute);
-    gl3.VertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl3.GenBuffers(1, &normalBuffer);
-    gl3.BindBuffer(GL_ARRAY_BUFFER, normalBuffer);
-    gl3.BufferData(GL_ARRAY_BUFFER, sizeof(WaterSheet::normals), nullptr, GL_STREAM_DRAW);
-    gl3.EnableVertexAttribArray(kNormalAttribute);
-    gl3.VertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl3.GenBuffers(1, &b.indexBuffer);
-    gl3.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
-    gl3.BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(ShaderPathState::sheetIndices), nullptr, GL_STREAM_DRAW);
-    gl3.BindVertexArray(0);
+    gl.GenVertexArrays(1, &b.vertexArray);
+    gl.BindVertexArray(b.vertexArray);
+    gl.GenBuffers(1, &b.vertexBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof(WaterSheet::corners), nullptr, GL_STREAM_DRAW);
+    gl.EnableVertexAttribArray(kPositionAttribute);
+    gl.VertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl.GenBuffers(1, &normalBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, normalBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof(WaterSheet::normals), nullptr, GL_STREAM_DRAW);
+    gl.EnableVertexAttribArray(kNormalAttribute);
+    gl.VertexAttribPointer(kNormalAttribute, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl.GenBuffers(1, &b.indexBuffer);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(ShaderDrawing::sheetIndices), nullptr, GL_STREAM_DRAW);
+    gl.BindVertexArray(0);
     return b;
 }
 
-DrawBuffer makeStreamBuffer()
+DrawBuffer makeStreamBuffer(const Gl3& gl)
 {
     DrawBuffer b;
-    gl3.GenVertexArrays(1, &b.vertexArray);
-    gl3.BindVertexArray(b.vertexArray);
-    gl3.GenBuffers(1, &b.vertexBuffer);
-    gl3.BindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
-    gl3.BufferData(GL_ARRAY_BUFFER, sizeof(ShaderPathState::streamScratch), nullptr, GL_STREAM_DRAW);
-    pointAttributes();
-    gl3.BindVertexArray(0);
+    gl.GenVertexArrays(1, &b.vertexArray);
+    gl.BindVertexArray(b.vertexArray);
+    gl.GenBuffers(1, &b.vertexBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof(ShaderDrawing::streamScratch), nullptr, GL_STREAM_DRAW);
+    pointAttributes(gl);
+    gl.BindVertexArray(0);
     return b;
 }
 
-uint32_t makeTexture(int width, int height, const uint8_t* rgba, GLint wrap, GLint filter)
+uint32_t makeTexture(const Gl3& gl, int width, int height, const uint8_t* rgba, GLint wrap, GLint filter)
 {
     uint32_t name = 0;
-    gl3.GenTextures(1, &name);
-    gl3.BindTexture(GL_TEXTURE_2D, name);
-    gl3.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    gl3.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    gl3.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl3.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    gl3.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl3.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    gl.GenTextures(1, &name);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return name;
 }
 
-void makeTextures(ShaderPathState& s)
+void makeTextures(ShaderDrawing& s)
 {
+    const Gl3& gl = s.gl;
     uint8_t checker[2 * 2 * 4];
     rgbaFromBgra(checkerTexture, 4, checker);
-    s.checkerTexture = makeTexture(2, 2, checker, GL_REPEAT, GL_NEAREST);
+    s.checkerTexture = makeTexture(gl, 2, 2, checker, GL_REPEAT, GL_NEAREST);
 
-    static uint8_t tileBgra[kTileBytes];
-    static uint8_t tile[kTileBytes];
-    fillTileImage(tileBgra);
-    rgbaFromBgra(tileBgra, kTileSize * kTileSize, tile);
-    s.tileTexture = makeTexture(kTileSize, kTileSize, tile, GL_REPEAT, GL_LINEAR);
+    fillTileImage(s.tileBgra);
+    rgbaFromBgra(s.tileBgra, kTileSize * kTileSize, s.tileRgba);
+    s.tileTexture = makeTexture(gl, kTileSize, kTileSize, s.tileRgba, GL_REPEAT, GL_LINEAR);
 
-    static uint8_t duck[64 * 64 * 4];
-    rgbaFromRgb(kabrinoAsset_duck_texture_rgb, 64 * 64, duck);
-    s.duckTexture = makeTexture(64, 64, duck, GL_CLAMP_TO_EDGE, GL_LINEAR);
+    rgbaFromRgb(kabrinoAsset_duck_texture_rgb, kDuckTextureTexels, s.duckRgba);
+    s.duckTexture = makeTexture(gl, 64, 64, s.duckRgba, GL_CLAMP_TO_EDGE, GL_LINEAR);
 }
 
 // What one draw needs: the program's matrices and colour.
-void setTransform(const ShaderPathProgram& p, const Matrix4& projection, const Matrix4& modelView)
+void setTransform(const Gl3& gl, const ShaderPathProgram& p, const Matrix4& projection, const Matrix4& modelView)
 {
     const Matrix4 mvp = multiply(projection, modelView);
-    gl3.UniformMatrix4fv(p.modelViewProjection, 1, GL_FALSE, mvp.m);
+    gl.UniformMatrix4fv(p.modelViewProjection, 1, GL_FALSE, mvp.m);
     if (p.modelView >= 0)
-        gl3.UniformMatrix4fv(p.modelView, 1, GL_FALSE, modelView.m);
+        gl.UniformMatrix4fv(p.modelView, 1, GL_FALSE, modelView.m);
     if (p.normalMatrix >= 0) {
         const Matrix3 n = normalMatrix(modelView);
-        gl3.UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n.m);
+        gl.UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n.m);
     }
 }
 
-void setColour(const ShaderPathProgram& p, const float* rgb, float alpha = 1.0f)
+void setColour(const Gl3& gl, const ShaderPathProgram& p, const float* rgb, float alpha = 1.0f)
 {
     const float colour[4] = {rgb[0], rgb[1], rgb[2], alpha};
-    gl3.Uniform4fv(p.colour, 1, colour);
+    gl.Uniform4fv(p.colour, 1, colour);
 }
 
-void drawBuffer(const DrawBuffer& b)
+void drawBuffer(const Gl3& gl, const DrawBuffer& b)
 {
-    gl3.BindVertexArray(b.vertexArray);
-    gl3.DrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    gl.BindVertexArray(b.vertexArray);
+    gl.DrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
 
-void drawRoom(const ShaderPathState& s, const Matrix4& projection, const Matrix4& view)
+void drawRoom(const ShaderDrawing& s, const Matrix4& projection, const Matrix4& view)
 {
+    const Gl3& gl = s.gl;
     const ShaderPathProgram& p = s.programs.unlit;
-    gl3.UseProgram(p.program);
-    setTransform(p, projection, view);
-    setColour(p, kWhite);
-    gl3.Uniform1i(p.textured, 1);
-    gl3.BindTexture(GL_TEXTURE_2D, s.checkerTexture);
-    drawBuffer(s.floor);
-    gl3.BindTexture(GL_TEXTURE_2D, s.tileTexture);
-    drawBuffer(s.walls);
-    gl3.Uniform1i(p.textured, 0);
-    drawBuffer(s.ceiling);
+    gl.UseProgram(p.program);
+    setTransform(gl, p, projection, view);
+    setColour(gl, p, kWhite);
+    gl.Uniform1i(p.textured, 1);
+    gl.BindTexture(GL_TEXTURE_2D, s.checkerTexture);
+    drawBuffer(gl, s.floor);
+    gl.BindTexture(GL_TEXTURE_2D, s.tileTexture);
+    drawBuffer(gl, s.walls);
+    gl.Uniform1i(p.textured, 0);
+    drawBuffer(gl, s.ceiling);
 }
 
 Matrix4 duckTransform(const Matrix4& view, float x, float y, float z, float scale, const DuckMotion& motion)
@@ -191,57 +165,61 @@ Matrix4 duckTransform(const Matrix4& view, float x, float y, float z, float scal
     return rotated(m, tilts[2], Axis::z);
 }
 
-void drawDucks(const ShaderPathState& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
+void drawDucks(const ShaderDrawing& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
 {
+    const Gl3& gl = s.gl;
     const ShaderPathProgram& p = s.programs.textured;
-    gl3.UseProgram(p.program);
-    gl3.BindTexture(GL_TEXTURE_2D, s.duckTexture);
-    setColour(p, kWhite);
+    gl.UseProgram(p.program);
+    gl.BindTexture(GL_TEXTURE_2D, s.duckTexture);
+    setColour(gl, p, kWhite);
     const DuckState& ducks = show.ducks;
-    setTransform(p, projection,
+    setTransform(gl, p, projection,
                  duckTransform(view, kMainDuckPlace[0], ducks.mainDuckY, kMainDuckPlace[1], kMainDuckScale,
                                ducks.mainDuckMotion));
-    drawBuffer(s.duck);
+    drawBuffer(gl, s.duck);
     if (show.bathVariant != 1)
         return;
     for (int i = 0; i < 2; ++i) {
-        setTransform(p, projection,
+        setTransform(gl, p, projection,
                      duckTransform(view, kExtraDuckPlace[i][0], ducks.extraDuckY[i], kExtraDuckPlace[i][1],
                                    kExtraDuckScale, ducks.extraDuckMotion[i]));
-        drawBuffer(s.duck);
+        drawBuffer(gl, s.duck);
     }
 }
 
 // Both streams go up in one write: rewriting a buffer that a queued draw still reads would
 // make the software rasteriser finish that draw first.
-void uploadStreams(ShaderPathState& s, const StreamState& streams)
+void uploadStreams(ShaderDrawing& s, const StreamState& streams)
 {
+    const Gl3& gl = s.gl;
     streamVertices(streams.triangles[0], s.streamScratch[0]);
     streamVertices(streams.triangles[1], s.streamScratch[1]);
-    gl3.BindBuffer(GL_ARRAY_BUFFER, s.streams.vertexBuffer);
-    gl3.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof s.streamScratch, s.streamScratch);
+    gl.BindBuffer(GL_ARRAY_BUFFER, s.streams.vertexBuffer);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof s.streamScratch, s.streamScratch);
 }
 
-void drawStream(const ShaderPathState& s, int tap)
+void drawStream(const ShaderDrawing& s, int tap)
 {
-    gl3.BindVertexArray(s.streams.vertexArray);
-    gl3.Enable(GL_BLEND);
-    gl3.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl3.DrawArrays(GL_TRIANGLES, tap * kStreamVertices, kStreamVertices);
-    gl3.Disable(GL_BLEND);
+    const Gl3& gl = s.gl;
+    gl.BindVertexArray(s.streams.vertexArray);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DrawArrays(GL_TRIANGLES, tap * kStreamVertices, kStreamVertices);
+    gl.Disable(GL_BLEND);
 }
 
-void drawTubAndTaps(ShaderPathState& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
+void drawTubAndTaps(ShaderDrawing& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
 {
+    const Gl3& gl = s.gl;
     const ShaderPathProgram& p = s.programs.plain;
     const int32_t bath = show.bathVariant;
-    gl3.UseProgram(p.program);
-    setTransform(p, projection, view);
-    setColour(p, kBathColour);
-    drawBuffer(s.bath[bath]);
-    setTransform(p, projection, translated(view, 0.0f, kFeetDrop, 0.0f));
-    setColour(p, kFeetColour);
-    drawBuffer(s.feet[bath]);
+    gl.UseProgram(p.program);
+    setTransform(gl, p, projection, view);
+    setColour(gl, p, kBathColour);
+    drawBuffer(gl, s.bath[bath]);
+    setTransform(gl, p, projection, translated(view, 0.0f, kFeetDrop, 0.0f));
+    setColour(gl, p, kFeetColour);
+    drawBuffer(gl, s.feet[bath]);
 
     if (show.streams.flowing != 0)
         uploadStreams(s, show.streams);
@@ -249,19 +227,20 @@ void drawTubAndTaps(ShaderPathState& s, const ShowState& show, const Matrix4& pr
     for (int i = 0; i < 2; ++i) {
         const Matrix4 tapFrame = translated(view, kTapX, kTapHeight, tapZ[i]);
         if (show.streams.flowing != 0) {
-            setTransform(p, projection, tapFrame);
-            setColour(p, kWaterColour, kWaterColour[3]);
+            setTransform(gl, p, projection, tapFrame);
+            setColour(gl, p, kWaterColour, kWaterColour[3]);
             drawStream(s, i);
         }
         const Matrix4 tap = scaled(rotated(tapFrame, kTapTurnDegrees, Axis::y), kTapScale, kTapScale, kTapScale);
-        setTransform(p, projection, tap);
-        setColour(p, kTapColour);
-        drawBuffer(s.tap);
+        setTransform(gl, p, projection, tap);
+        setColour(gl, p, kTapColour);
+        drawBuffer(gl, s.tap);
     }
 }
 
-void drawWater(ShaderPathState& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
+void drawWater(ShaderDrawing& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
 {
+    const Gl3& gl = s.gl;
     const int32_t bath = show.bathVariant;
     WaterSheet& sheet = s.waterSheet;
     buildWaterSheet(show.water, bath, sheet);
@@ -272,19 +251,19 @@ void drawWater(ShaderPathState& s, const ShowState& show, const Matrix4& project
     const ShaderPathProgram& p = s.programs.plain;
     const Matrix4 frame = scaled(translated(view, 0.0f, show.timeline.waterLevel, waterGridOffset[bath]), 1.0f,
                                  kSurfaceHeightScale, 1.0f);
-    setTransform(p, projection, frame);
-    setColour(p, kWaterColour, kWaterColour[3]);
+    setTransform(gl, p, projection, frame);
+    setColour(gl, p, kWaterColour, kWaterColour[3]);
 
-    gl3.BindVertexArray(s.sheet.vertexArray);
-    gl3.BindBuffer(GL_ARRAY_BUFFER, s.sheet.vertexBuffer);
-    gl3.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof sheet.corners, sheet.corners);
-    gl3.BindBuffer(GL_ARRAY_BUFFER, s.sheetNormalBuffer);
-    gl3.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof sheet.normals, sheet.normals);
-    gl3.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 2, s.sheetIndices);
-    gl3.Enable(GL_BLEND);
-    gl3.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl3.DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-    gl3.Disable(GL_BLEND);
+    gl.BindVertexArray(s.sheet.vertexArray);
+    gl.BindBuffer(GL_ARRAY_BUFFER, s.sheet.vertexBuffer);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof sheet.corners, sheet.corners);
+    gl.BindBuffer(GL_ARRAY_BUFFER, s.sheetNormalBuffer);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof sheet.normals, sheet.normals);
+    gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 2, s.sheetIndices);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+    gl.Disable(GL_BLEND);
 }
 
 }  // namespace
@@ -305,11 +284,22 @@ bool shaderPathServes(const std::string& version)
     return es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
 }
 
-bool initShaderPath(GlProcLoader loader, std::string& error)
+ShaderDrawing* createShaderDrawing()
 {
-    if (!loadGl3(loader, error))
+    return new ShaderDrawing();
+}
+
+void destroyShaderDrawing(ShaderDrawing* drawing)
+{
+    delete drawing;
+}
+
+bool initShaderPath(ShaderDrawing& s, GlProcLoader loader, const ShaderReport& report, std::string& error)
+{
+    if (!loadGl3(loader, s.gl, error))
         return false;
-    const char* text = reinterpret_cast<const char*>(gl3.GetString(GL_VERSION));
+    const Gl3& gl = s.gl;
+    const char* text = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
     const std::string version = text != nullptr ? text : "";
     const bool es = isEsVersion(version);
     if (!shaderPathServes(version)) {
@@ -317,40 +307,40 @@ bool initShaderPath(GlProcLoader loader, std::string& error)
                 (version.empty() ? std::string("no version") : version);
         return false;
     }
-    ShaderPathState& s = state;
-    if (!buildShaderPathPrograms(es, s.programs)) {
+    if (!buildShaderPathPrograms(gl, es, report, s.programs)) {
         error = "the shader drawing's programs did not build";
         return false;
     }
 
+    // Set-up only: the meshes as built, turned into vertex buffers.
     SceneState scene;
     buildScene(scene);
     for (int b = 0; b < 2; ++b) {
-        s.bath[b] = upload(meshTriangles(scene.bathMesh[b]));
-        s.feet[b] = upload(meshTriangles(scene.feetMesh[b]));
+        s.bath[b] = upload(gl, meshTriangles(scene.bathMesh[b]));
+        s.feet[b] = upload(gl, meshTriangles(scene.feetMesh[b]));
     }
-    s.tap = upload(meshTriangles(scene.tapMesh));
-    s.duck = upload(meshTriangles(scene.duckMesh));
-    s.floor = upload(roomTriangles(&kFloor, 1, kFloorTexCoords));
-    s.walls = upload(roomTriangles(kWalls, 4, kWallTexCoords));
-    s.ceiling = upload(roomTriangles(&kCeiling, 1, nullptr));
-    s.sheet = makeSheetBuffer(s.sheetNormalBuffer);
-    s.streams = makeStreamBuffer();
-    gl3.ActiveTexture(GL_TEXTURE0);
+    s.tap = upload(gl, meshTriangles(scene.tapMesh));
+    s.duck = upload(gl, meshTriangles(scene.duckMesh));
+    s.floor = upload(gl, roomTriangles(&kFloor, 1, kFloorTexCoords));
+    s.walls = upload(gl, roomTriangles(kWalls, 4, kWallTexCoords));
+    s.ceiling = upload(gl, roomTriangles(&kCeiling, 1, nullptr));
+    s.sheet = makeSheetBuffer(gl, s.sheetNormalBuffer);
+    s.streams = makeStreamBuffer(gl);
+    gl.ActiveTexture(GL_TEXTURE0);
     makeTextures(s);
 
-    gl3.Viewport(0, 0, kFrameWidth, kFrameHeight);
-    gl3.DepthFunc(GL_LEQUAL);
-    gl3.Enable(GL_DEPTH_TEST);
-    gl3.Disable(GL_CULL_FACE);
+    gl.Viewport(0, 0, kFrameWidth, kFrameHeight);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
     return true;
 }
 
-void drawShaderScene(const ShowState& show, float aspect)
+void drawShaderScene(ShaderDrawing& s, const ShowState& show, float aspect)
 {
-    ShaderPathState& s = state;
-    gl3.ClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    gl3.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Gl3& gl = s.gl;
+    gl.ClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Matrix4 projection = cameraProjection(aspect);
     const Matrix4 view = cameraView(show.camera);
 
@@ -359,35 +349,35 @@ void drawShaderScene(const ShowState& show, float aspect)
     drawTubAndTaps(s, show, projection, view);
     // The software rasteriser starts on what is queued only at a flush: it draws the
     // opaque scene while this thread works through the water's vertices.
-    gl3.Flush();
+    gl.Flush();
     // Translucent, so last of all.
     drawWater(s, show, projection, view);
-    gl3.BindVertexArray(0);
-    gl3.UseProgram(0);
+    gl.BindVertexArray(0);
+    gl.UseProgram(0);
 }
 
-void warmUpShaderPath()
+void warmUpShaderPath(ShaderDrawing& s)
 {
-    static ShowState warmUpShow;
+    // A show of its own: the demo's show is being started meanwhile.
+    ShowState& warmUpShow = s.warmUpShow;
     buildScene(warmUpShow.scene);
     aimCamera(warmUpShow.camera, warmUpShow.timeline.waterLevel);
-    drawShaderScene(warmUpShow, kFrameAspect);
-    gl3.Finish();
+    drawShaderScene(s, warmUpShow, kFrameAspect);
+    s.gl.Finish();
 }
 
-void readShaderPathPixels(int width, int height, uint8_t* rgb)
+void readShaderPathPixels(ShaderDrawing& s, int width, int height, uint8_t* rgb)
 {
-    // RGBA is the one read format every ES context must take. A picture larger than the
-    // window's is read in bands of rows that fit the buffer.
-    static uint8_t rgba[kFrameWidth * kFrameHeight * 4];
-    constexpr size_t kBufferPixels = sizeof rgba / 4;
+    // A picture larger than the window's is read in bands of rows that fit the buffer.
+    uint8_t* rgba = s.readBack;
+    constexpr size_t kBufferPixels = sizeof s.readBack / 4;
     if (width <= 0 || height <= 0 || static_cast<size_t>(width) > kBufferPixels)
         return;
     const int bandRows = static_cast<int>(kBufferPixels / static_cast<size_t>(width));
-    gl3.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    s.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     for (int row = 0; row < height; row += bandRows) {
         const int rows = std::min(bandRows, height - row);
-        gl3.ReadPixels(0, row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        s.gl.ReadPixels(0, row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         uint8_t* out = rgb + static_cast<size_t>(row) * width * 3;
         for (size_t i = 0; i < static_cast<size_t>(width) * rows; ++i) {
             out[i * 3 + 0] = rgba[i * 4 + 0];

@@ -1,17 +1,27 @@
 // The show drawn with vertex buffers and GLSL ES 3.00 / GLSL 3.30 programs only: what runs on
 // OpenGL ES 3, WebGL 2 and a desktop core context. Draws the same scene in the same order
-// as the classic path.
+// as the classic path. All it keeps is in a ShaderDrawing (shader_drawing.h) that its owner
+// makes once and hands to every call.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "render/gl_loader.h"
+#include "render/shader_report.h"
 #include "scene/show_state.h"
 
+struct ShaderDrawing;
+
+// A drawing with nothing made yet, on the heap (it is megabytes); no context needed.
+ShaderDrawing* createShaderDrawing();
+void destroyShaderDrawing(ShaderDrawing* drawing);
+
 // Needs a current context of OpenGL ES 3.0 or OpenGL 3.3 or newer. Loads the entry points,
-// builds the programs, uploads the meshes, the room and the textures. False, with a reason,
-// when the context cannot serve this path or a program fails (its log reported).
-bool initShaderPath(GlProcLoader loader, std::string& error);
+// builds the programs, uploads the meshes, the room and the textures into `drawing`. False,
+// with a reason, when the context cannot serve this path or a program fails (its log reported
+// to `report`).
+bool initShaderPath(ShaderDrawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error);
 
 // Whether a context reporting `version` (GL_VERSION's text) can serve this path: OpenGL ES
 // 3.0 or newer ("OpenGL ES 3.0 Mesa ..."), or desktop OpenGL 3.3 or newer ("4.5 (Core
@@ -20,10 +30,11 @@ bool shaderPathServes(const std::string& version);
 bool isEsVersion(const std::string& version);
 
 // One frame of the show, for a display of `aspect`.
-void drawShaderScene(const ShowState& show, float aspect);
+void drawShaderScene(ShaderDrawing& drawing, const ShowState& show, float aspect);
 
-// A frame drawn unseen before the show starts (still water, the first bath), waited for.
-void warmUpShaderPath();
+// A frame of the drawing's own show drawn unseen before the show starts (still water, the
+// first bath), waited for.
+void warmUpShaderPath(ShaderDrawing& drawing);
 
 // The picture just drawn, bottom row first, as RGB.
-void readShaderPathPixels(int width, int height, uint8_t* rgb);
+void readShaderPathPixels(ShaderDrawing& drawing, int width, int height, uint8_t* rgb);

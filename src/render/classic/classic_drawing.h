@@ -1,0 +1,37 @@
+// Everything the classic path keeps between calls, in one plain struct that its owner makes
+// once and hands to every call: the shader entry points and programs, the names of the
+// textures and display lists made in the current context, the tile image, the water sheet's
+// scratch and the warm-up frame's show. Large (the show): made on the heap, never per frame.
+#pragma once
+
+#include <cstdint>
+
+#include "render/classic/gl_objects.h"
+#include "render/classic/shaders.h"
+#include "render/render_path.h"
+#include "scene/room_geometry.h"
+#include "scene/show_state.h"
+#include "water/surface.h"
+
+struct ClassicDrawing : Drawing {
+    ShaderEntryPoints shaderEntryPoints;
+    ShaderProgram plainProgram;     // bath, feet, taps, streams, water
+    ShaderProgram texturedProgram;  // the ducks
+
+    // Bumped by each initGraphics; 0 before the first one, which no made name ever carries.
+    uint32_t glObjectGeneration = 0;
+    GlObjectName checkerTextureObject;
+    GlObjectName tileTextureObject;
+    GlObjectName duckTextureObject;
+    GlObjectName bathLists[2];
+    GlObjectName feetLists[2];
+    GlObjectName duckList;
+    GlObjectName tapList;
+
+    // The 32 x 32 wall tile (blue, green, red, alpha bytes), made by the first drawWalls.
+    bool tileTextureMade = false;
+    uint8_t tileTexture[kTileBytes] = {};
+
+    WaterSheet waterSheet = {};  // rebuilt by every drawWaterSurface
+    ShowState warmUpShow = {};   // the warm-up frame's own show, never the demo's
+};
