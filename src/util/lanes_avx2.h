@@ -72,6 +72,8 @@ struct Avx2 {
 
     static D truncate(D v) { return _mm256_round_pd(v.v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
     static D min(D a, D b) { return _mm256_min_pd(a.v, b.v); }
+    // Through the significand: exact below 2^52.
+    static U index(D v) { return bits(v + 0x1p52) - bits(D(0x1p52)); }
     static D gather(const double* base, U index) { return _mm256_i64gather_pd(base, index.v, 8); }
 };
 

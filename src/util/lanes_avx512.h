@@ -85,6 +85,8 @@ struct Avx512 {
     static D truncate(D v) { return _mm512_roundscale_pd(v.v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
     static D min(D a, D b) { return _mm512_min_pd(a.v, b.v); }
     static D sqrt(D v) { return _mm512_sqrt_pd(v.v); }
+    // Through the significand: exact below 2^52.
+    static U index(D v) { return bits(v + 0x1p52) - bits(D(0x1p52)); }
     static D gather(const double* base, U index) { return _mm512_i64gather_pd(index.v, base, 8); }
 };
 

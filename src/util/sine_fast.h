@@ -108,10 +108,9 @@ template <class L>
     const D wh = L::bitXor(ar - i * (1.0 / 128.0), oddSign);  // exact (Sterbenz)
     const D wl = L::bitXor(L::bitXor(rl, rSign), oddSign);
 
-    // The node's doubles: i as an integer (exact below 2^52 through the significand), eight
-    // doubles a node, column odd for A and its low part, column odd ^ 1 for B, its head and
-    // its rest.
-    const U row = (L::bits(i + 0x1p52) - L::bits(D(0x1p52))) << 3;
+    // The node's doubles: eight a node, column odd for A and its low part, column odd ^ 1 for
+    // B, its head and its rest.
+    const U row = L::index(i) << 3;
     const U columnA = row + odd;
     const U columnB = row + (odd ^ 1);
     static_assert(sizeof(Node) == 8 * sizeof(double), "a node is eight doubles");
