@@ -63,8 +63,8 @@ template <class L>
 }
 
 // The fast path on every lane of x: the lanes it decides, with their correctly rounded results
-// in out (the other lanes of out are junk). Branch-free: the quadrant and the signs are random
-// in the show, so they select table columns and sign bits, and a lane beyond the fast path
+// in out (the other lanes of out are junk). The quadrant and the signs are random in the show,
+// so they select table columns and sign bits instead of branching; a lane beyond the fast path
 // (or NaN) computes on zero and is left undecided.
 template <class L>
 [[gnu::always_inline]] inline typename L::M fastLanes(typename L::D x, bool cosine, typename L::D& out)
