@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "util/lanes_one.h"
 #include "util/sine_fast.h"
 #include "util/sine_tables.h"
 
@@ -15,7 +16,12 @@ static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in doub
 namespace {
 
 using namespace sine_tables;
-using sine_fast::fastPath;
+
+// The fast path on one lane: true, with the correctly rounded result in out, when it decides.
+[[gnu::always_inline]] inline bool fastPath(double x, bool cosine, double& out)
+{
+    return sine_fast::fastLanes<lanes::One>(x, cosine, out);
+}
 
 constexpr double kNoReduction = 0.78;  // below pi/4 the accurate path takes r = x
 

@@ -24,7 +24,12 @@ bool tryFast(double x, bool cosine, double& out);
 // The multi-precision path alone, for any finite x (slow: a few microseconds).
 double accurate(double x, bool cosine);
 
-// Whether nearestSinBatch runs its vector lanes on this processor (else it calls nearestSin).
-bool batchUsesVectors();
+// Whether nearestSinBatch can run groups of `width` arguments here: 8 (AVX-512), 4 (AVX2),
+// 1 (nearestSin one by one, everywhere).
+bool batchRunsAt(int width);
+
+// nearestSinBatch at that one width: groups of `width` where batchRunsAt allows it, the rest
+// (all of it otherwise) one by one.
+void nearestSinBatchAt(int width, const double* x, double* out, int count);
 
 }  // namespace sine_detail

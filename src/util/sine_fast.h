@@ -1,10 +1,9 @@
-// The fast path of the correctly rounded sine and cosine (util/sine.cpp), shared with the
-// batch form (util/sine_batch.cpp), whose vector lanes repeat it operation for operation.
+// The fast path of the correctly rounded sine and cosine, written once for any lane type of
+// util/lanes_one.h's interface: one lane for nearestSin and nearestCos (util/sine.cpp), four
+// or eight for the batch (util/sine_batch_avx2.cpp, sine_batch_avx512.cpp). Every lane does
+// the same operations in the same order, so a lane it decides holds the one-lane bits.
+// Included after a target switch by the wide files: everything here is a template.
 #pragma once
-
-#include "util/bit_cast.h"
-#include <cmath>
-#include <cstdint>
 
 #include "util/sine_tables.h"
 
@@ -46,102 +45,112 @@ constexpr double kC7 = -1.0 / 5040.0;
 constexpr double kC4 = 1.0 / 24.0;
 constexpr double kC6 = -1.0 / 720.0;
 
-// zh with its low 27 significand bits cleared: 26 significant bits, so head * zhh is exact.
-inline double cut26(double v)
-{
-    return bitCast<double>(bitCast<uint64_t>(v) & 0xFFFFFFFFF8000000ull);
-}
 
 // Half the distance from y to its neighbour on yl's side (the nearer one when yl is 0);
 // 0 when y is zero or too small for the bound to be meaningful. Integer work only: the
 // side is random, a branch on it would be mispredicted half the time.
-inline double halfGap(double y, double yl)
+template <class L>
+[[gnu::always_inline]] inline typename L::D halfGap(typename L::D y, typename L::D yl)
 {
-    const uint64_t yBits = bitCast<uint64_t>(y);
-    const uint64_t ylBits = bitCast<uint64_t>(yl);
-    const uint64_t exponent = (yBits >> 52) & 0x7FF;
-    if (exponent < 60)
-        return 0.0;
-    const uint64_t powerOfTwo = (yBits & 0x000FFFFFFFFFFFFFull) == 0;
-    const uint64_t towardZero = ((yBits ^ ylBits) >> 63) | ((ylBits << 1) == 0);
-    return bitCast<double>((exponent - 53 - (powerOfTwo & towardZero)) << 52);
+    using U = typename L::U;
+    const U yBits = L::bits(y);
+    const U ylBits = L::bits(yl);
+    const U exponent = (yBits >> 52) & 0x7FF;
+    const auto powerOfTwo = (yBits & 0x000FFFFFFFFFFFFFull) == 0;
+    const auto towardZero = L::negative(yBits ^ ylBits) | ((ylBits << 1) == 0);
+    const U gap = (exponent - 53 - L::oneWhere(powerOfTwo & towardZero)) << 52;
+    return L::fromBits(L::zeroWhere(exponent < 60, gap));
 }
 
-// The fast path; false when it cannot decide. Branch-free apart from its rare exits: the
-// quadrant and the signs are random in the show, so they select table columns and sign bits.
-[[gnu::always_inline]] inline bool fastPath(double x, bool cosine, double& out)
+// The fast path on every lane of x: the lanes it decides, with their correctly rounded results
+// in out (the other lanes of out are junk). The quadrant and the signs are random in the show,
+// so they select table columns and sign bits instead of branching; a lane beyond the fast path
+// (or NaN) computes on zero and is left undecided.
+template <class L>
+[[gnu::always_inline]] inline typename L::M fastLanes(typename L::D x, bool cosine, typename L::D& out)
 {
-    constexpr uint64_t kSign = uint64_t{1} << 63;
-    const double ax = std::fabs(x);
-    if (!(ax < kFastLimit))
-        return false;
+    using D = typename L::D;
+    using U = typename L::U;
+    using M = typename L::M;
+    const D axIn = L::magnitude(x);
+    const M taken = axIn < kFastLimit;
+    const D ax = L::zeroUnless(taken, axIn);
 
     // Reduction: ax = kd pi/2 + rh + rl (below pi/4, kd = 0 and r = ax exactly).
-    const double kd = (ax * kTwoOverPi + kRoundMagic) - kRoundMagic;
-    const double t = ax - kd * kPio2Part1;  // exact (Sterbenz; kd * P1 exact)
-    const double b = kd * kPio2Part2;       // exact
-    const double c = kd * kPio2Part3;
+    const D rounded = ax * kTwoOverPi + kRoundMagic;
+    const D kd = rounded - kRoundMagic;
+    // k sits in the low significand bits of rounded (0 <= k < 2^19); cos x = sin(x + pi/2).
+    const U quadrant = L::bits(rounded) + (cosine ? 1 : 0);
+    const D t = ax - kd * kPio2Part1;  // exact (Sterbenz; kd * P1 exact)
+    const D b = kd * kPio2Part2;       // exact
+    const D c = kd * kPio2Part3;
     // t - b and then - c, each as an exact sum of two doubles.
-    const double s = t - b;
-    const double sv = s - t;
-    const double e1 = (t - (s - sv)) + (-b - sv);
-    const double h = s - c;
-    const double hv = h - s;
-    const double e2 = (s - (h - hv)) + (-c - hv);
-    const double low = e1 + e2;
-    const double rh = h + low;
-    const double rl = low - (rh - h);
+    const D s = t - b;
+    const D sv = s - t;
+    const D e1 = (t - (s - sv)) + (-b - sv);
+    const D h = s - c;
+    const D hv = h - s;
+    const D e2 = (s - (h - hv)) + (-c - hv);
+    const D low = e1 + e2;
+    const D rh = h + low;
+    const D rl = low - (rh - h);
 
     // |r| = i/128 + z. Even quadrants want sin(a + z), odd ones cos(a + z); with z negated,
     // cos(a + z) takes the same form as sin(a + z), the table's columns swapped:
     //   y = A + B w + (A cz(w) + B sz(w)) + low parts,  w = +-z, (A, B) = (S, C) or (C, S).
-    const uint64_t rSign = bitCast<uint64_t>(rh) & kSign;
-    const double ar = std::fabs(rh);
-    const int i = static_cast<int>(ar * 128.0 + 0.5);
-    if (i >= kNodeCount)
-        return false;
-    const int k = static_cast<int>(kd);
-    const int quadrant = (k + (cosine ? 1 : 0)) & 3;
-    const int odd = quadrant & 1;
-    const uint64_t wSign = rSign ^ (static_cast<uint64_t>(odd) << 63);
-    const double wh = bitCast<double>(bitCast<uint64_t>(ar - i * (1.0 / 128.0)) ^
-                                            (static_cast<uint64_t>(odd) << 63));  // exact (Sterbenz)
-    const double wl = bitCast<double>(bitCast<uint64_t>(rl) ^ wSign);
-    const Node& n = kNodes[i];
-    const double A = n.value[odd];
-    const double B = n.value[odd ^ 1];
-    const double bHead = n.head[odd ^ 1];
+    const D rSign = L::bitAnd(rh, -0.0);
+    const D ar = L::magnitude(rh);
+    const D iRaw = L::truncate(ar * 128.0 + 0.5);
+    const M inTable = iRaw < D(kNodeCount);
+    const D i = L::min(iRaw, D(kNodeCount - 1));
+    const U odd = quadrant & 1;
+    const D oddSign = L::fromBits(odd << 63);
+    const D wh = L::bitXor(ar - i * (1.0 / 128.0), oddSign);  // exact (Sterbenz)
+    const D wl = L::bitXor(L::bitXor(rl, rSign), oddSign);
 
-    const double whh = cut26(wh);
-    const double whl = wh - whh;
-    const double w2 = wh * wh;
-    const double cz = w2 * (-0.5 + w2 * (kC4 + w2 * kC6));
-    const double sz = (wh * w2) * (kC3 + w2 * (kC5 + w2 * kC7));
+    // The node's doubles: eight a node, column odd for A and its low part, column odd ^ 1 for
+    // B, its head and its rest.
+    const U row = L::index(i) << 3;
+    const U columnA = row + odd;
+    const U columnB = row + (odd ^ 1);
+    static_assert(sizeof(Node) == 8 * sizeof(double), "a node is eight doubles");
+    const double* table = &kNodes[0].value[0];
+    const D A = L::gather(table, columnA);
+    const D lowA = L::gather(table + 2, columnA);
+    const D B = L::gather(table, columnB);
+    const D bHead = L::gather(table + 4, columnB);
+    const D restB = L::gather(table + 6, columnB);
 
-    const double ph = bHead * whh;  // exact
-    const double hi = A + ph;       // |A| >= |ph| or A = 0: exact as hi + lo
-    const double lo = ph - (hi - A);
-    double tail = n.low[odd] + lo;
+    // wh with its low 27 significand bits cleared: 26 significant bits, so bHead * whh is exact.
+    const D whh = L::bitAnd(wh, L::fromBits(U(0xFFFFFFFFF8000000ull)));
+    const D whl = wh - whh;
+    const D w2 = wh * wh;
+    const D cz = w2 * (-0.5 + w2 * (kC4 + w2 * kC6));
+    const D sz = (wh * w2) * (kC3 + w2 * (kC5 + w2 * kC7));
+
+    const D ph = bHead * whh;  // exact
+    const D hi = A + ph;       // |A| >= |ph| or A = 0: exact as hi + lo
+    const D lo = ph - (hi - A);
+    D tail = lowA + lo;
     tail = tail + bHead * whl;
-    tail = tail + n.rest[odd ^ 1] * wh;
+    tail = tail + restB * wh;
     tail = tail + wl * (B - A * wh);
     tail = tail + B * sz;
     tail = tail + A * cz;
-    const double yh = hi + tail;
-    const double yl = tail - (yh - hi);
+    const D yh = hi + tail;
+    const D yl = tail - (yh - hi);
 
     // Ziv's test: yh is the rounded result if the bound keeps y on yh's side of the midpoint.
     // halfGap - |yl| is exact whenever it is near eps (Sterbenz), so the comparison is sharp.
-    const double eps = kEpsRel * std::fabs(yh) + kd * kReductionError;
-    if (!(halfGap(yh, yl) - std::fabs(yl) > eps)) [[unlikely]]
-        return false;
+    const D eps = kEpsRel * L::magnitude(yh) + kd * kReductionError;
+    const M decided = halfGap<L>(yh, yl) - L::magnitude(yl) > eps;
 
     // Quadrants 2 and 3 negate; sin of a negative r negates in even quadrants; sin(-x) = -sin x.
-    const uint64_t evenMask = static_cast<uint64_t>(odd) - 1u;
-    const uint64_t flip = (static_cast<uint64_t>(quadrant >> 1) << 63) ^ (rSign & evenMask) ^
-                          (cosine ? 0 : bitCast<uint64_t>(x) & kSign);
-    out = bitCast<double>(bitCast<uint64_t>(yh) ^ flip);
-    return true;
+    const D halfTurn = L::fromBits(((quadrant >> 1) & 1) << 63);
+    const D evenRSign = L::zeroWhere(odd == 1, rSign);
+    const D xSign = cosine ? D(0.0) : L::bitAnd(x, -0.0);
+    out = L::bitXor(yh, L::bitXor(L::bitXor(halfTurn, evenRSign), xSign));
+    return taken & inTable & decided;
 }
 
 }  // namespace sine_fast

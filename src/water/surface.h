@@ -33,6 +33,18 @@ struct WaterSheet {
 // like the height field; the outer ring is left as it is.
 void computeSurfaceNormals(const WaterState& water, float (*normals)[3]);
 
+namespace surface_detail {
+
+// Whether computeSurfaceNormals can take `width` columns at a time here: 16 (AVX-512),
+// 4 (SSE2, every x86 build), 1 (everywhere).
+bool normalsRunAt(int width);
+
+// computeSurfaceNormals at that one width: groups of `width` columns where normalsRunAt
+// allows it, the rest of each row (all of it otherwise) one column at a time.
+void computeSurfaceNormalsAt(int width, const WaterState& water, float (*normals)[3]);
+
+}  // namespace surface_detail
+
 // Fills the sheet of bath `bathVariant` for this frame: corners, normals, and the quads over
 // the cells the collision map calls water.
 void buildWaterSheet(const WaterState& water, int32_t bathVariant, WaterSheet& sheet);

@@ -1,8 +1,10 @@
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -199,14 +201,42 @@ std::vector<double> showPhases(int starts, int steps)
     return radians;
 }
 
-void expectBatchMatchesNearestSin(const std::vector<double>& x)
+// The forms of the batch: each width this processor runs (8 AVX-512, 4 AVX2, 1 one by one),
+// the wide ones leaving what does not fill a group to nearestSin, and nearestSinBatch itself
+// (width 0), which mixes them.
+std::vector<int> batchForms()
+{
+    std::vector<int> forms;
+    std::string names;
+    for (int width : {8, 4, 1}) {
+        if (sine_detail::batchRunsAt(width)) {
+            forms.push_back(width);
+            names += std::to_string(width) + " ";
+        }
+    }
+    testing::Test::RecordProperty("widths", names);
+    std::printf("batch widths on this processor: %s\n", names.c_str());
+    forms.push_back(0);
+    return forms;
+}
+
+void runBatch(int form, const std::vector<double>& x, std::vector<double>& out)
+{
+    if (form == 0)
+        nearestSinBatch(x.data(), out.data(), static_cast<int>(x.size()));
+    else
+        sine_detail::nearestSinBatchAt(form, x.data(), out.data(), static_cast<int>(x.size()));
+}
+
+void expectBatchMatchesNearestSin(int form, const std::vector<double>& x)
 {
     std::vector<double> out(x.size());
-    nearestSinBatch(x.data(), out.data(), static_cast<int>(x.size()));
+    runBatch(form, x, out);
     for (size_t i = 0; i < x.size(); ++i) {
         if (bitsOf(out[i]) != bitsOf(nearestSin(x[i]))) {
-            ADD_FAILURE() << std::hexfloat << "lane " << i << " of " << x.size() << ": sin " << x[i] << " = "
-                          << out[i] << ", nearestSin " << nearestSin(x[i]);
+            ADD_FAILURE() << std::hexfloat << (form == 0 ? std::string("nearestSinBatch") : "width " + std::to_string(form))
+                          << ", lane " << i << " of " << x.size() << ": sin " << x[i] << " = " << out[i]
+                          << ", nearestSin " << nearestSin(x[i]);
             return;
         }
     }
@@ -246,37 +276,43 @@ std::vector<double> hardCases()
     return cases;
 }
 
+// Every width against the one-lane form on the hard cases.
 TEST(NearestSineBatchTest, HardCasesInEveryLanePositionAndEveryTailLength)
 {
     const std::vector<double> hard = hardCases();
     const std::vector<double> filler = showPhases(64, 1);
-    // Each hard case at each position of arrays of 1 to 19 arguments among show phases, so it
-    // meets every lane of the eight- and four-lane groups, the scalar tail, and neighbours
-    // that the vector path decides.
-    for (double x : hard) {
-        for (size_t count = 1; count <= 19; ++count) {
-            for (size_t at = 0; at < count; ++at) {
-                std::vector<double> args(filler.begin(), filler.begin() + static_cast<long>(count));
-                args[at] = x;
-                expectBatchMatchesNearestSin(args);
+    for (int form : batchForms()) {
+        // Each hard case at each position of arrays of 1 to 19 arguments among show phases, so
+        // it meets every lane of the eight- and four-lane groups, the scalar tail, and
+        // neighbours that the vector path decides.
+        for (double x : hard) {
+            for (size_t count = 1; count <= 19; ++count) {
+                for (size_t at = 0; at < count; ++at) {
+                    std::vector<double> args(filler.begin(), filler.begin() + static_cast<long>(count));
+                    args[at] = x;
+                    expectBatchMatchesNearestSin(form, args);
+                }
             }
         }
+        // And all of them side by side, undecided lanes next to each other.
+        expectBatchMatchesNearestSin(form, hard);
     }
-    // And all of them side by side, undecided lanes next to each other.
-    expectBatchMatchesNearestSin(hard);
 }
 
 TEST(NearestSineBatchTest, ShowPhasesAndRandomArguments)
 {
     // Every deposit phase for 200 steps from each of 32768 starts.
-    expectBatchMatchesNearestSin(showPhases(32768, 200));
+    const std::vector<double> phases = showPhases(32768, 200);
     // Random arguments of every size up to beyond the fast path, both signs.
     std::mt19937_64 generator(77);
     std::vector<double> random(200000);
     for (double& x : random)
         x = std::ldexp(std::uniform_real_distribution<double>(-1.0, 1.0)(generator),
                        static_cast<int>(generator() % 50) - 28);
-    expectBatchMatchesNearestSin(random);
+    for (int form : batchForms()) {
+        expectBatchMatchesNearestSin(form, phases);
+        expectBatchMatchesNearestSin(form, random);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +31,9 @@ void referenceNormal(const float* heights, int c, int h, float out[3])
 
 // Height fields that exercise the vector lanes, the leftover columns and the still-water
 // shortcut: noise, still water with isolated bumps (a vector of four with one lane moving),
-// heights tiny enough that the squares fall below the rounding of 0.04, and huge ones.
-enum class Field { Noise, StillWithBumps, Tiny, Huge, Mixed };
+// heights tiny enough that the squares fall below the rounding of 0.04, subnormal ones, huge
+// ones, and rows of noise between rows of signed zeros.
+enum class Field { Noise, StillWithBumps, Tiny, Subnormal, Huge, Mixed };
 
 void fill(WaterState& water, Field field, uint32_t seed)
 {
@@ -42,6 +46,7 @@ void fill(WaterState& water, Field field, uint32_t seed)
         case Field::Noise: v = r * 3.0f; break;
         case Field::StillWithBumps: v = (generator() % 37 == 0) ? r : 0.25f; break;
         case Field::Tiny: v = r * 1e-9f; break;
+        case Field::Subnormal: v = r * 1e-39f; break;
         case Field::Huge: v = r * 1e30f; break;
         case Field::Mixed: v = (cell / kGridColumns) % 2 == 0 ? r : ((generator() % 5 == 0) ? -0.0f : 0.0f); break;
         }
@@ -54,31 +59,63 @@ uint32_t bitsOf(float v)
     return std::bit_cast<uint32_t>(v);
 }
 
+// The forms of the normals: each width this processor runs (16 AVX-512, 4 SSE2, 1), each
+// alone with single columns for what does not fill a group, and computeSurfaceNormals itself
+// (width 0), which mixes them.
+std::vector<int> normalForms()
+{
+    std::vector<int> forms;
+    std::string names;
+    for (int width : {16, 4, 1}) {
+        if (surface_detail::normalsRunAt(width)) {
+            forms.push_back(width);
+            names += std::to_string(width) + " ";
+        }
+    }
+    testing::Test::RecordProperty("widths", names);
+    std::printf("surface normal widths on this processor: %s\n", names.c_str());
+    forms.push_back(0);
+    return forms;
+}
+
+constexpr float kSentinel = 12345.0f;
+
+// The interior against the plain formula, the outer ring left at the sentinel.
+void expectPlainNormals(const WaterState& water, const float (*normals)[3])
+{
+    int mismatches = 0;  // only the first few are reported
+    for (int h = 0; h < kGridRows; ++h) {
+        for (int c = 0; c < kGridColumns; ++c) {
+            const float* got = normals[gridIndex(c, h)];
+            const bool ring = h == 0 || c == 0 || h == kGridRows - 1 || c == kGridColumns - 1;
+            float want[3] = {kSentinel, kSentinel, kSentinel};
+            if (!ring)
+                referenceNormal(water.HeightField, c, h, want);
+            for (int k = 0; k < 3; ++k) {
+                if (bitsOf(got[k]) != bitsOf(want[k]) && ++mismatches <= 5)
+                    ADD_FAILURE() << "cell (" << c << ", " << h << ") component " << k << ": " << got[k]
+                                  << " instead of " << want[k];
+            }
+        }
+    }
+}
+
 TEST(SurfaceNormalsTest, EveryInteriorCellMatchesThePlainFormulaBitForBit)
 {
     static WaterState water;
     static float normals[kGridCells][3];
-    constexpr float kSentinel = 12345.0f;
-    for (Field field : {Field::Noise, Field::StillWithBumps, Field::Tiny, Field::Huge, Field::Mixed}) {
-        SCOPED_TRACE(static_cast<int>(field));
+    const std::vector<int> forms = normalForms();
+    for (Field field : {Field::Noise, Field::StillWithBumps, Field::Tiny, Field::Subnormal, Field::Huge, Field::Mixed}) {
         fill(water, field, 7u + static_cast<uint32_t>(field));
-        for (auto& normal : normals)
-            normal[0] = normal[1] = normal[2] = kSentinel;
-        computeSurfaceNormals(water, normals);
-        int mismatches = 0;  // only the first few are reported
-        for (int h = 0; h < kGridRows; ++h) {
-            for (int c = 0; c < kGridColumns; ++c) {
-                const float* got = normals[gridIndex(c, h)];
-                const bool ring = h == 0 || c == 0 || h == kGridRows - 1 || c == kGridColumns - 1;
-                float want[3] = {kSentinel, kSentinel, kSentinel};
-                if (!ring)
-                    referenceNormal(water.HeightField, c, h, want);
-                for (int k = 0; k < 3; ++k) {
-                    if (bitsOf(got[k]) != bitsOf(want[k]) && ++mismatches <= 5)
-                        ADD_FAILURE() << "cell (" << c << ", " << h << ") component " << k << ": " << got[k]
-                                      << " instead of " << want[k];
-                }
-            }
+        for (int form : forms) {
+            SCOPED_TRACE(testing::Message() << "field " << static_cast<int>(field) << ", width " << form);
+            for (auto& normal : normals)
+                normal[0] = normal[1] = normal[2] = kSentinel;
+            if (form == 0)
+                computeSurfaceNormals(water, normals);
+            else
+                surface_detail::computeSurfaceNormalsAt(form, water, normals);
+            expectPlainNormals(water, normals);
         }
     }
 }
