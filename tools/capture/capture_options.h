@@ -10,7 +10,7 @@
 #include "render/render_path.h"
 
 struct CaptureOptions {
-    uint32_t seed = 1;                      // randomSeed before the scene is built
+    uint32_t seed = 1;                      // the show's random seed before the scene is built
     std::vector<int32_t> frameTimes{10};    // milliseconds, cycled frame by frame
     uint32_t frames = 0;                    // frames to run; unused with untilEnd
     bool untilEnd = false;                  // run until the scroll text's end code

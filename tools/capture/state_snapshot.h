@@ -2,7 +2,7 @@
 // layout, so runs can be compared byte for byte and checked from outside.
 //
 // Fields back to back: "KBST", u32 version 1, u32 frame, u32 showTime, f32 waterLevel,
-// u32 tapsRunning, i32 bathVariant, u32 randomSeed, i32 scrollX, i32 scrollPause,
+// u32 tapsRunning, i32 bathVariant, u32 random seed, i32 scrollX, i32 scrollPause,
 // i32 scrollCursor (index into the scroll text, -1 when unset), f32 cameraSwing,
 // f32 cameraEye[3], f32[12] duck motions (main, extra 0, extra 1: bob, tiltX, tiltZ, tiltY),
 // f32 HeightField[36864], u8 CollisionMap[36864], f32 WallNormals[73728],
