@@ -7,8 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "render/frame_size.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 #include "platform/offscreen_gl.h"
 #include "render/render_path.h"
 #include "util/process_tuning.h"
@@ -54,7 +55,7 @@ bool openPath(RenderPath path)
         std::fprintf(stderr, "frame_bench: %s path: %s\n", renderPathName(path), error.c_str());
         return false;
     }
-    startShow(show, 1, nullptr);
+    startShow(show, 1);
     ready = true;
     return true;
 }
@@ -64,10 +65,9 @@ RenderPath pathOf(int64_t arg)
     return arg == 0 ? RenderPath::classic : RenderPath::shader;
 }
 
-void drawFinished(const ShowState& drawn, void* user)
+void drawFinished(const OpenPath& path, const FrameView& view)
 {
-    const OpenPath& path = *static_cast<const OpenPath*>(user);
-    path.functions.draw(*path.drawing, drawn, kFrameAspect);
+    path.functions.draw(*path.drawing, view, kFrameAspect);
     // Reading one pixel waits for the whole picture on either path.
     uint8_t pixel[3];
     path.functions.readPixels(*path.drawing, 1, 1, pixel);
@@ -82,13 +82,12 @@ void BM_DrawnFrame(benchmark::State& state)
         return;
     }
     const auto variant = static_cast<int32_t>(state.range(1));
-    FrameTarget target;
-    target.draw = drawFinished;
-    target.user = &opened;
     for (auto _ : state) {
         // The scroll text's bath codes would otherwise pick the bath.
         show.bathVariant = variant;
-        frameStep(show, scratch, target, 10);
+        const FrameResult frame = frameStep(show, scratch, 10);
+        if (!frame.ended)
+            drawFinished(opened, frame.view);
     }
     show.bathVariant = 0;
 }

@@ -3,8 +3,8 @@
 // inside a closed rectangular shore like the bath's.
 #include <benchmark/benchmark.h>
 
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 
 #include "show/timeline.h"
 #include "util/numeric.h"

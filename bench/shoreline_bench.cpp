@@ -2,8 +2,8 @@
 // water levels of the show.
 #include <benchmark/benchmark.h>
 
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 
 #include "data/asset_data.h"
 #include "data/mesh.h"

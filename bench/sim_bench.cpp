@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/show_start.h"
+#include "show/show_start.h"
 
-#include "app/frame_step.h"
+#include "show/frame_step.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
@@ -31,10 +31,9 @@ void settleScene()
     if (settled)
         return;
     settled = true;
-    startShow(show, 1, nullptr);
-    const FrameTarget headless{};
+    startShow(show, 1);
     for (int frame = 0; frame < 200; ++frame)
-        frameStep(show, scratch, headless, 10);
+        frameStep(show, scratch, 10);
 }
 
 void BM_TimelineAndShoreline(benchmark::State& state)
@@ -47,7 +46,7 @@ void BM_TimelineAndShoreline(benchmark::State& state)
     for (auto _ : state) {
         show.timeline.showTime = time;
         const float before = show.timeline.waterLevel;
-        advanceShow(show.timeline, 10, nullptr);
+        advanceShow(show.timeline, 10);
         rebuildCollisionMap(show.water, scratch.water, show.scene.bathMesh[show.bathVariant], before);
         benchmark::DoNotOptimize(show.water.CollisionMap);
     }
@@ -75,12 +74,11 @@ void BM_Scroller(benchmark::State& state)
     settleScene();
     const ScrollerState start = show.scroller;
     for (auto _ : state) {
-        // The same stretch of text every time, as the frame step brackets it.
+        // The same stretch of text every time, pressed into a copy as the frame step does.
         show.scroller = start;
-        copyWords(scratch.heightBackup, show.water.HeightField, sizeof show.water.HeightField);
-        benchmark::DoNotOptimize(updateScroller(show.scroller, show.water.HeightField, 10));
-        copyWords(show.water.HeightField, scratch.heightBackup, sizeof show.water.HeightField);
-        benchmark::DoNotOptimize(show.water.HeightField);
+        copyWords(scratch.drawnHeights, show.water.HeightField, sizeof show.water.HeightField);
+        benchmark::DoNotOptimize(updateScroller(show.scroller, scratch.drawnHeights, 10));
+        benchmark::DoNotOptimize(scratch.drawnHeights);
     }
     show.scroller = start;
 }
@@ -91,7 +89,7 @@ void BM_SurfaceNormals(benchmark::State& state)
     settleScene();
     static float normals[kGridCells][3];
     for (auto _ : state) {
-        computeSurfaceNormals(show.water, normals);
+        computeSurfaceNormals(show.water.HeightField, normals);
         benchmark::DoNotOptimize(normals);
     }
 }
@@ -104,10 +102,9 @@ void BM_FrameStep(benchmark::State& state)
     settleScene();
     static ShowState start;
     start = show;
-    const FrameTarget headless{};
     int frames = 0;
     for (auto _ : state) {
-        frameStep(show, scratch, headless, 10);
+        frameStep(show, scratch, 10);
         // A long run starts the same stretch of the show again rather than reach its end.
         if (++frames == 6000) {
             state.PauseTiming();

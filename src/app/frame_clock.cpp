@@ -1,6 +1,6 @@
 #include "app/frame_clock.h"
 
-#include "app/frame_step.h"
+#include "show/frame_step.h"
 
 int32_t pageFrameTime(uint32_t now, uint32_t& last)
 {

@@ -6,14 +6,14 @@
 #include <emscripten/emscripten.h>
 
 #include "app/frame_clock.h"
-#include "app/frame_step.h"
-#include "app/show_start.h"
 #include "app/show_texts.h"
+#include "platform/sound_commands.h"
 #include "platform/web/page.h"
 #include "platform/web/page_audio.h"
 #include "render/shader/shader_scene.h"
 #include "render/shader_report.h"
-#include "show/media.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ namespace {
 // start-up) and where the run stands. The page's script and the browser's main loop call in
 // without a context of their own, so the run lives here, for the whole page.
 struct PageRun {
-    ShowState show;
-    FrameScratch scratch;
+    ShowRun run;
     ShaderDrawing* drawing = nullptr;
     uint32_t lastFrame = 0;
     bool graphicsReady = false;
@@ -45,28 +44,24 @@ void endShow()
     showPageEnd();
 }
 
-void drawFrame(const ShowState& show, void* drawing)
-{
-    drawShaderScene(*static_cast<ShaderDrawing*>(drawing), show, kFrameAspect);
-}
-
 void runFrame()
 {
     const int32_t elapsed = pageFrameTime(pageTickCount(), page.lastFrame);
     if (elapsed == 0)
         return;
-    FrameTarget target;
-    target.draw = drawFrame;
-    target.media = pageMediaCommand;
-    target.user = page.drawing;
-    // The browser shows the canvas once the callback returns.
-    if (frameStep(page.show, page.scratch, target, elapsed))
+    const FrameResult frame = frameStep(page.run.show, page.run.scratch, elapsed);
+    sendSoundCue(pageMediaCommand, frame.cue);
+    if (frame.ended) {
         endShow();
+        return;
+    }
+    // The browser shows the canvas once the callback returns.
+    drawShaderScene(*page.drawing, frame.view, kFrameAspect);
 }
 
 void beginShow()
 {
-    startShow(page.show, pageTickCount(), pageMediaCommand);
+    sendSoundCue(pageMediaCommand, startShow(page.run.show, pageTickCount()));
     page.lastFrame = pageTickCount();
     page.running = true;
     emscripten_set_main_loop(runFrame, 0, false);

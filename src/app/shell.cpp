@@ -8,7 +8,7 @@
 
 #include "app/run_state.h"
 #include "app/show_texts.h"
-#include "show/media.h"
+#include "render/frame_size.h"
 
 namespace {
 
@@ -75,26 +75,6 @@ void quit(Platform& platform, RunFlags& flags)
 {
     flags.quitRequested.store(true);
     platform.postQuitMessage(0);
-}
-
-// What the render thread's frames go to.
-struct FrameOutput {
-    Platform* platform;
-    Drawing* drawing;
-    void (*draw)(Drawing& drawing, const ShowState& show, float aspect);
-    float aspect;
-};
-
-void drawFrame(const ShowState& show, void* user)
-{
-    const auto* output = static_cast<const FrameOutput*>(user);
-    if (output->draw != nullptr)
-        output->draw(*output->drawing, show, output->aspect);
-}
-
-void presentFrame(void* user)
-{
-    static_cast<const FrameOutput*>(user)->platform->swapBuffers();
 }
 
 // Where a failed shader compile's log is shown while the program runs: the platform, once
@@ -196,7 +176,8 @@ int32_t waitForFrame(Platform& platform, uint32_t& last)
 int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
 {
     // All the drawing keeps, made once for the whole run.
-    const std::unique_ptr<Drawing, void (*)(Drawing*)> drawing(work.createDrawing(), work.destroyDrawing);
+    const RenderPathFunctions& path = work.drawing;
+    const std::unique_ptr<Drawing, void (*)(Drawing*)> drawing(path.create(), path.destroy);
 
     // Where the platform can, while the question is open: the graphics set up and one frame
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
@@ -207,9 +188,9 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
     std::string graphicsError;
     bool graphicsReady = false;
     if (early) {
-        graphicsReady = work.initGraphics(*drawing, platform.glProcLoader(), report, graphicsError);
-        if (graphicsReady && work.warmUp != nullptr)
-            work.warmUp(*drawing);
+        graphicsReady = path.init(*drawing, platform.glProcLoader(), report, graphicsError);
+        if (graphicsReady && path.warmUp != nullptr)
+            path.warmUp(*drawing);
     }
     if (!waitForScene(flags)) {
         platform.destroyGlContext();
@@ -221,27 +202,27 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
         return failRender(platform, "no OpenGL context: " + error);
     platform.setSwapInterval(1);
     if (!early)
-        graphicsReady = work.initGraphics(*drawing, platform.glProcLoader(), report, graphicsError);
+        graphicsReady = path.init(*drawing, platform.glProcLoader(), report, graphicsError);
     if (!graphicsReady)
         return failRender(platform, graphicsError);
 
-    FrameOutput output = {&platform, drawing.get(), work.draw, flags.aspectRatio};
-    FrameTarget target;
-    target.draw = drawFrame;
-    target.present = presentFrame;
-    target.media = platform.mediaCommandHandler();
-    target.user = &output;
-
+    ShowRun& run = *work.run;
     uint32_t last = platform.tickCount();
     if (!flags.quitRequested.load()) {
         do {
             const int32_t elapsed = waitForFrame(platform, last);
             platform.makeCurrent();
+            const FrameResult frame = work.frameStep(run.show, run.scratch, elapsed);
+            if (frame.cue != SoundCue::none)
+                platform.playSound(frame.cue);
             // The scroll text's end code: no further frame, and the program winds down.
-            if (work.frameStep(work.user, target, elapsed)) {
+            if (frame.ended) {
                 platform.postQuitMessage(0);
                 break;
             }
+            if (path.draw != nullptr)
+                path.draw(*drawing, frame.view, flags.aspectRatio);
+            platform.swapBuffers();
         } while (!flags.quitRequested.load());
     }
     platform.destroyGlContext();
@@ -255,7 +236,7 @@ int startUp(Platform& platform, const ShellWork& work)
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         return 1;
     }
-    if (!platform.setGlContextKind(work.glContext)) {
+    if (!platform.setGlContextKind(work.drawing.context)) {
         const std::string reason = "this system cannot make the OpenGL context the drawing needs";
         std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
         platform.messageBox(reason.c_str(), kFailureCaption, BoxButtons::ok);
@@ -279,9 +260,9 @@ int startUp(Platform& platform, const ShellWork& work)
         return 1;
     }
 
-    // Seeded from the clock; the show asks for its music through the platform's player.
+    // Seeded from the clock; the show starts with its music.
     const uint32_t seed = platform.tickCount();
-    work.startShow(work.user, seed, platform.mediaCommandHandler());
+    platform.playSound(work.startShow(work.run->show, seed));
     flags.sceneReady.store(true);
 
     platform.runEventLoop();

@@ -5,31 +5,23 @@
 #include <cstdint>
 #include <string>
 
-#include "app/frame_step.h"
 #include "app/run_state.h"
+#include "platform/platform.h"
 #include "render/gl_loader.h"
 #include "render/render_path.h"
 #include "render/shader_report.h"
-#include "platform/platform.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 
-// The work the shell drives, on the show the demo owns (`user`). The demo wires in startShow,
-// its drawing path and frameStep; tests put recorders in their place.
+// What the shell runs: the show the demo owns and the drawing path that shows it. The
+// render thread makes the path's drawing when it starts (handed to every call of the path,
+// destroyed when it ends); shader logs go to the platform's message box. The show's start
+// and frame are the real ones; tests put recorders in their place.
 struct ShellWork {
-    void* user = nullptr;  // handed to startShow and frameStep
-    void (*startShow)(void* user, uint32_t seed, MediaCommandHandler media) = nullptr;
-    GlContextKind glContext = GlContextKind::compatibility;  // what the drawing needs
-    // The drawing's state: made once by the render thread when it starts, handed to each
-    // call below, destroyed when it ends.
-    Drawing* (*createDrawing)() = nullptr;
-    void (*destroyDrawing)(Drawing* drawing) = nullptr;
-    // Shader logs go to the report it is handed (the platform's message box).
-    bool (*initGraphics)(Drawing& drawing, GlProcLoader loader, const ShaderReport& report,
-                         std::string& error) = nullptr;
-    void (*draw)(Drawing& drawing, const ShowState& show, float aspect) = nullptr;  // one frame; may be null
-    bool (*frameStep)(void* user, const FrameTarget& target, int32_t dtMs) = nullptr;  // true: the show ended
-    // One frame drawn unseen on a context set up before the show exists, leaving the GL
-    // state as it was; may be null.
-    void (*warmUp)(Drawing& drawing) = nullptr;
+    ShowRun* run = nullptr;
+    RenderPathFunctions drawing;  // draw and warmUp may be null
+    SoundCue (*startShow)(ShowState& show, uint32_t seed) = ::startShow;
+    FrameResult (*frameStep)(ShowState& show, FrameScratch& scratch, int32_t dtMs) = ::frameStep;
 };
 
 constexpr const char* kWindowClass = "KABRINO";
@@ -55,5 +47,6 @@ int32_t waitForFrame(Platform& platform, uint32_t& last);
 
 // The render thread: sets up OpenGL early where the platform can, waits for the scene (or a
 // quit), sets up OpenGL on the window, runs paced frames until a quit is requested or the
-// show ends. Returns 0, or 1 when OpenGL could not be set up.
+// show ends: each frame is stepped, its cue played, and its view drawn and presented. Returns
+// 0, or 1 when OpenGL could not be set up.
 int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags);

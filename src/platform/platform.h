@@ -8,7 +8,7 @@
 #include <string>
 
 #include "render/gl_loader.h"
-#include "show/media.h"
+#include "show/sound_cue.h"
 
 // What the window tells the program, in the program's own words: each backend turns its
 // system's events into these, and the shell decides what they mean.
@@ -123,6 +123,6 @@ public:
     // Ends the event loop after the events already queued; callable from any thread.
     virtual void postQuitMessage(int exitCode) = 0;
 
-    // The command interpreter that plays the music.
-    virtual MediaCommandHandler mediaCommandHandler() = 0;
+    // Starts what the cue asks to be heard; never waits for the file or the sound device.
+    virtual void playSound(SoundCue cue) = 0;
 };

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include "platform/box_process.h"
 #include "platform/media_player.h"
+#include "platform/sound_commands.h"
 #include "platform/message_boxes.h"
 #include "platform/quit_signals.h"
 #include "platform/sdl_gl_attributes.h"
@@ -295,7 +296,7 @@ public:
         SDL_PushEvent(&event);
     }
 
-    MediaCommandHandler mediaCommandHandler() override { return mediaPlayerCommand; }
+    void playSound(SoundCue cue) override { sendSoundCue(mediaPlayerCommand, cue); }
 
 private:
     void destroyWindow()

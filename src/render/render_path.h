@@ -8,7 +8,7 @@
 
 #include "render/gl_loader.h"
 #include "render/shader_report.h"
-#include "scene/show_state.h"
+#include "show/frame_step.h"
 
 enum class RenderPath : uint8_t { classic, shader };
 
@@ -30,7 +30,7 @@ struct RenderPathFunctions {
     // False, with a reason, when the context cannot serve the path. Shader logs go to
     // `report` (and standard error) while it runs.
     bool (*init)(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error) = nullptr;
-    void (*draw)(Drawing& drawing, const ShowState& show, float aspect) = nullptr;
+    void (*draw)(Drawing& drawing, const FrameView& view, float aspect) = nullptr;
     // A frame drawn unseen before the show starts, so the first frame shown costs what any
     // other does; leaves the state the show's frames expect.
     void (*warmUp)(Drawing& drawing) = nullptr;

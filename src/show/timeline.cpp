@@ -1,7 +1,5 @@
 #include "show/timeline.h"
 
-#include "show/media.h"
-
 namespace {
 constexpr uint32_t kFillEndMs = 143000;
 constexpr uint32_t kDrainEndMs = 208000;
@@ -11,18 +9,20 @@ constexpr float kFillRate = 6.993007e-06f;  // 1 / 143000
 constexpr float kDrainRate = 1.5384616e-05f; // 1 / 65000
 } // namespace
 
-void advanceShow(TimelineState& timeline, int32_t dtMs, MediaCommandHandler media)
+SoundCue advanceShow(TimelineState& timeline, int32_t dtMs)
 {
     const uint32_t t = timeline.showTime;
+    SoundCue cue = SoundCue::none;
     if (t < kFillEndMs) {
         timeline.waterLevel = static_cast<float>(static_cast<double>(t) * kRise * kFillRate + kLowLevel);
     } else if (t < kDrainEndMs) {
-        // Asked again on every draining frame; the media layer ignores repeats.
-        sendMediaCommand(media, kDrainSoundOpen);
-        sendMediaCommand(media, kDrainSoundPlay);
+        // The frame that stops the taps is the one the drain is heard from.
+        if (timeline.tapsRunning != 0)
+            cue = SoundCue::drain;
         timeline.tapsRunning = 0;
         timeline.waterLevel = static_cast<float>(static_cast<double>(kDrainEndMs - t) * kRise * kDrainRate +
                                         kLowLevel);
     }
     timeline.showTime = t + static_cast<uint32_t>(dtMs);
+    return cue;
 }

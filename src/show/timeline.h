@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "show/media.h"
+#include "show/sound_cue.h"
 
 struct TimelineState {
     uint32_t showTime = 0;    // milliseconds of show time, compared unsigned
@@ -13,4 +13,6 @@ struct TimelineState {
 };
 
 // One frame of the timeline: the level for this frame's show time, then the clock moves on.
-void advanceShow(TimelineState& timeline, int32_t dtMs, MediaCommandHandler media);
+// Returns the drain cue in the first draining frame (the one that stops the taps), none in
+// every other.
+SoundCue advanceShow(TimelineState& timeline, int32_t dtMs);

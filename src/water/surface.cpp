@@ -12,9 +12,10 @@ inline float height(const float* heights, int column, int row) { return heights[
 const float waterGridDepth[2] = {8.0f, 12.4f};
 const float waterGridOffset[2] = {0.0f, -0.6f};
 
-void buildWaterSheet(const WaterState& water, int32_t bathVariant, WaterSheet& sheet)
+void buildWaterSheet(const float* heights, const uint8_t* collisionMap, int32_t bathVariant,
+                     WaterSheet& sheet)
 {
-    computeSurfaceNormals(water, sheet.normals);
+    computeSurfaceNormals(heights, sheet.normals);
 
     // Positions are accumulated along the rows and columns in single precision: a column's
     // x is -8.5 plus the step added once per column, a row's z starts at -64 steps.
@@ -30,7 +31,7 @@ void buildWaterSheet(const WaterState& water, int32_t bathVariant, WaterSheet& s
         for (int c = 0; c < kGridColumns; ++c) {
             float* corner = sheet.corners[gridIndex(c, r)];
             corner[0] = columnX[c];
-            corner[1] = -height(water.HeightField, c, r);
+            corner[1] = -height(heights, c, r);
             corner[2] = z;
         }
         z = z + rowStep;
@@ -42,7 +43,7 @@ void buildWaterSheet(const WaterState& water, int32_t bathVariant, WaterSheet& s
     int32_t count = 0;
     for (int j = 1; j < kGridRows; ++j) {
         for (int i = 0; i < kGridColumns - 1; ++i) {
-            if (water.CollisionMap[gridIndex(i, j - 1)] != 0)
+            if (collisionMap[gridIndex(i, j - 1)] != 0)
                 continue;
             sheet.quads[count++] = static_cast<uint16_t>(gridIndex(i, j - 1));
             sheet.quads[count++] = static_cast<uint16_t>(gridIndex(i, j));

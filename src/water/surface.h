@@ -31,7 +31,7 @@ struct WaterSheet {
 
 // Recomputes the normals of the grid's interior from the heights into `normals`, laid out
 // like the height field; the outer ring is left as it is.
-void computeSurfaceNormals(const WaterState& water, float (*normals)[3]);
+void computeSurfaceNormals(const float* heights, float (*normals)[3]);
 
 namespace surface_detail {
 
@@ -41,10 +41,11 @@ bool normalsRunAt(int width);
 
 // computeSurfaceNormals at that one width: groups of `width` columns where normalsRunAt
 // allows it, the rest of each row (all of it otherwise) one column at a time.
-void computeSurfaceNormalsAt(int width, const WaterState& water, float (*normals)[3]);
+void computeSurfaceNormalsAt(int width, const float* heights, float (*normals)[3]);
 
 }  // namespace surface_detail
 
 // Fills the sheet of bath `bathVariant` for this frame: corners, normals, and the quads over
 // the cells the collision map calls water.
-void buildWaterSheet(const WaterState& water, int32_t bathVariant, WaterSheet& sheet);
+void buildWaterSheet(const float* heights, const uint8_t* collisionMap, int32_t bathVariant,
+                     WaterSheet& sheet);

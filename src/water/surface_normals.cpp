@@ -39,13 +39,13 @@ int groupsOfRow(int width, const float* heights, float (*normals)[3], int c, int
 
 }  // namespace
 
-void computeSurfaceNormals(const WaterState& water, float (*normals)[3])
+void computeSurfaceNormals(const float* heights, float (*normals)[3])
 {
     constexpr int kWidestFirst[] = {16, 4, 1};
     for (int h = 1; h < kGridRows - 1; ++h) {
         int c = 1;
         for (int width : kWidestFirst)
-            c = groupsOfRow(width, water.HeightField, normals, c, h);
+            c = groupsOfRow(width, heights, normals, c, h);
     }
 }
 
@@ -64,11 +64,11 @@ bool normalsRunAt(int width)
     return width == 1;
 }
 
-void computeSurfaceNormalsAt(int width, const WaterState& water, float (*normals)[3])
+void computeSurfaceNormalsAt(int width, const float* heights, float (*normals)[3])
 {
     for (int h = 1; h < kGridRows - 1; ++h) {
-        const int c = groupsOfRow(width, water.HeightField, normals, 1, h);
-        groupsOfRow(1, water.HeightField, normals, c, h);
+        const int c = groupsOfRow(width, heights, normals, 1, h);
+        groupsOfRow(1, heights, normals, c, h);
     }
 }
 

@@ -3,7 +3,8 @@
 
 #include "scene_probe.h"
 #include "test_show.h"
-#include "app/frame_step.h"
+#include "render/frame_size.h"
+#include "show/frame_step.h"
 
 #include "render/classic/camera.h"
 #include "render/classic/room.h"

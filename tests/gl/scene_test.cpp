@@ -6,8 +6,9 @@
 #include "scene_probe.h"
 
 #include "render/classic/draw_scene.h"
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "render/frame_size.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 #include "render/classic/camera.h"
 #include "render/classic/ducks.h"
 #include "render/classic/taps.h"
@@ -53,9 +54,7 @@ protected:
     // One frame of the show through frameStep, left in the back buffer for reading.
     Frame runFrame(const char* name)
     {
-        FrameTarget target;
-        target.draw = [](const ShowState& drawn, void*) { drawScene(drawing(), drawn, kFrameAspect); };
-        frameStep(show, scratch, target, 10);
+        drawScene(drawing(), step(10).view, kFrameAspect);
         Frame frame;
         frame.read();
         frame.save(name);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 #include "test_show.h"
 #include "platform/offscreen_gl.h"
 #include "render/frame_size.h"
@@ -39,15 +39,9 @@ Picture drawFirstFrame(GlContextKind kind)
         return picture;
     const auto drawing = std::make_unique<ShaderDrawing>();
     EXPECT_TRUE(initShaderPath(*drawing, OffscreenGl::procAddress, ShaderReport{}, error)) << error;
-    const auto storage = std::make_unique<TestShowStorage>();
-    ShowState* show = &storage->show;
-    startShow(*show, 1, nullptr);
-    FrameTarget target;
-    target.draw = [](const ShowState& drawn, void* user) {
-        drawShaderScene(*static_cast<ShaderDrawing*>(user), drawn, kFrameAspect);
-    };
-    target.user = drawing.get();
-    frameStep(*show, storage->scratch, target, 10);
+    const auto storage = std::make_unique<ShowRun>();
+    startShow(storage->show, 1);
+    drawShaderScene(*drawing, frameStep(storage->show, storage->scratch, 10).view, kFrameAspect);
     readShaderPathPixels(*drawing, kFrameWidth, kFrameHeight, picture.rgb.data());
     return picture;
 }

@@ -5,7 +5,7 @@
 
 #include "scene_probe.h"
 #include "test_show.h"
-#include "app/frame_step.h"
+#include "show/frame_step.h"
 
 #include "show/scroller.h"
 #include "water/grid.h"
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(SurfaceNormalsTest, FlatWaterPointsStraightDownAndTheRingStaysZero)
 {
-    computeSurfaceNormals(show.water, drawing().waterSheet.normals);
+    computeSurfaceNormals(show.water.HeightField, drawing().waterSheet.normals);
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
             const float* n = normalAt(column, row);
@@ -50,7 +50,7 @@ TEST_F(SurfaceNormalsTest, OneRaisedCellTiltsItsNeighboursAwayFromIt)
 {
     // A bump of 1 at column 100, row 50; (column, row, expected unnormalised normal).
     heightAt(show, 100, 50) = 1.0f;
-    computeSurfaceNormals(show.water, drawing().waterSheet.normals);
+    computeSurfaceNormals(show.water.HeightField, drawing().waterSheet.normals);
     struct Case {
         int column, row;
         double x, z;
@@ -75,7 +75,7 @@ TEST_F(SurfaceNormalsTest, UniformSlopeGivesTheSameNormalEverywhereInside)
     for (int row = 0; row < kGridRows; ++row)
         for (int column = 0; column < kGridColumns; ++column)
             heightAt(show, column, row) = 0.5f * static_cast<float>(column % 16);
-    computeSurfaceNormals(show.water, drawing().waterSheet.normals);
+    computeSurfaceNormals(show.water.HeightField, drawing().waterSheet.normals);
     expectNormal(5, 30, 2.4, -0.2, 0.0);
     expectNormal(40, 100, 2.4, -0.2, 0.0);
 }
@@ -133,7 +133,7 @@ TEST_F(SurfaceDrawTest, QuadsAppearOnlyWhereTheirLowCornerIsWater)
     const int cells[][2] = {{40, 20}, {150, 64}, {250, 110}};
     for (const auto& cell : cells)
         show.water.CollisionMap[gridIndex(cell[0], cell[1])] = 0;
-    drawWaterSurface(drawing(), show.water, show.bathVariant, 2.0f);
+    drawWaterSurface(drawing(), show.water.HeightField, show.water.CollisionMap, show.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     frame.save("surface_cells");
@@ -157,7 +157,7 @@ TEST_F(SurfaceDrawTest, SecondBathGridIsDeeperAndShifted)
     // Rows 30 and 100 lie at z = -3.29 and +3.49 before the -0.6 shift.
     show.water.CollisionMap[gridIndex(150, 30)] = 0;
     show.water.CollisionMap[gridIndex(150, 100)] = 0;
-    drawWaterSurface(drawing(), show.water, show.bathVariant, 2.0f);
+    drawWaterSurface(drawing(), show.water.HeightField, show.water.CollisionMap, show.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     const double rowStep = 12.4 / 128.0;
@@ -181,7 +181,7 @@ TEST_F(SurfaceDrawTest, PositiveHeightsPressTheSurfaceDown)
     for (int row = 38; row < 62; ++row)
         for (int column = 98; column < 122; ++column)
             heightAt(show, column, row) = 4.0f;
-    drawWaterSurface(drawing(), show.water, show.bathVariant, 2.0f);
+    drawWaterSurface(drawing(), show.water.HeightField, show.water.CollisionMap, show.bathVariant, 2.0f);
     Frame frame;
     frame.read();
     EXPECT_TRUE(isBluish(frame.at(cellCentre(110, 50, 0.0625, 0.0)))) << frame.at(cellCentre(110, 50, 0.0625, 0.0));
@@ -194,7 +194,7 @@ TEST_F(SurfaceDrawTest, LeavesItsTransformOnTheMatrixAndBlendingOff)
         show.bathVariant = variant;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        drawWaterSurface(drawing(), show.water, show.bathVariant, 3.25f);
+        drawWaterSurface(drawing(), show.water.HeightField, show.water.CollisionMap, show.bathVariant, 3.25f);
         const std::vector<float> m = modelViewMatrix();
         const float offset = variant == 0 ? 0.0f : -0.6f;
         const std::vector<float> expected = {1, 0, 0, 0, 0, 0.04f, 0, 0, 0, 0, 1, 0, 0, 3.25f, offset, 1};

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 #include "platform/offscreen_gl.h"
 #include "render/frame_size.h"
 #include "render/render_path.h"
@@ -26,9 +26,8 @@ protected:
     {
         // The shader path where a browser runs it, on OpenGL ES 3.0.
         kind_ = GetParam() == RenderPath::shader ? GlContextKind::es3 : path_.context;
-        startShow(show, 1, nullptr);
-        FrameTarget target;
-        frameStep(show, scratch, target, 10);
+        startShow(show, 1);
+        view_ = step(10).view;
     }
 
     OwnedDrawing setUp(OffscreenGl& gl)
@@ -45,13 +44,14 @@ protected:
     Pixels draw(Drawing& drawing)
     {
         Pixels picture(static_cast<size_t>(kFrameWidth) * kFrameHeight * 3);
-        path_.draw(drawing, show, kFrameAspect);
+        path_.draw(drawing, view_, kFrameAspect);
         path_.readPixels(drawing, kFrameWidth, kFrameHeight, picture.data());
         return picture;
     }
 
     const RenderPathFunctions path_ = renderPathFunctions(GetParam());
     GlContextKind kind_ = GlContextKind::compatibility;
+    FrameView view_;
 };
 
 TEST_P(TwoDrawings, EachDrawsInItsOwnContextWhatOneDrawsAlone)

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "render/classic/draw_scene.h"
-#include "app/frame_step.h"
+#include "render/frame_size.h"
+#include "show/frame_step.h"
 #include "render/classic/warm_up.h"
 #include "render/classic/graphics.h"
 #include "platform/offscreen_gl.h"
@@ -49,16 +50,11 @@ FirstFrames drawFirstFrames(bool warmUp, int frameCount)
     if (warmUp)
         drawWarmUpFrame(*drawing);
 
-    const auto storage = std::make_unique<TestShowStorage>();
+    const auto storage = std::make_unique<ShowRun>();
     ShowState& show = storage->show;
     startTestShow(show, 1);
-    FrameTarget target;
-    target.draw = [](const ShowState& drawn, void* user) {
-        drawScene(*static_cast<ClassicDrawing*>(user), drawn, kFrameAspect);
-    };
-    target.user = drawing.get();
     for (int i = 0; i < frameCount; ++i) {
-        frameStep(show, storage->scratch, target, 10);
+        drawScene(*drawing, frameStep(show, storage->scratch, 10).view, kFrameAspect);
         run.frames.push_back(readFrame());
         gl.swapBuffers();
     }

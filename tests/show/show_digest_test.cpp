@@ -10,11 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 #include "capture_options.h"
-#include "show/media.h"
-#include "state_snapshot.h"
+#include "snapshot_files.h"
 #include "test_show.h"
 
 namespace {
@@ -81,13 +80,13 @@ TEST_F(ShowDigests, StateOnlyRunsMatchTheDrawnShowFrameByFrame)
         SCOPED_TRACE("seed " + std::to_string(run.seed) + " dt " + run.dts);
         CaptureOptions options;
         options.frameTimes = frameTimes(run.dts);
-        startShow(show, run.seed, nullptr);
+        startShow(show, run.seed);
         ASSERT_FALSE(run.digests.empty());
         const uint32_t last = std::max(run.digests.rbegin()->first, run.endFrame);
         int checked = 0;
         uint32_t ended = 0;
         for (uint32_t frame = 0; frame <= last; ++frame) {
-            if (frame > 0 && frameStep(show, scratch, FrameTarget{}, frameTimeOf(options, frame))) {
+            if (frame > 0 && frameStep(show, scratch, frameTimeOf(options, frame)).ended) {
                 ended = frame;
                 break;
             }
@@ -113,10 +112,10 @@ TEST_F(ShowDigests, UnevenFrameTimesRunToTheEndCodeAtTheSameShowTime)
     constexpr uint32_t kOffByAtMostMs = 500;
     CaptureOptions options;
     options.frameTimes = {7, 13, 25, 3, 100};
-    startShow(show, 7, nullptr);
+    startShow(show, 7);
     uint32_t ended = 0;
     for (uint32_t frame = 1; frame <= 100000 && ended == 0; ++frame) {
-        if (frameStep(show, scratch, FrameTarget{}, frameTimeOf(options, frame)))
+        if (frameStep(show, scratch, frameTimeOf(options, frame)).ended)
             ended = frame;
     }
     ASSERT_NE(ended, 0u) << "no end code within 100000 frames";

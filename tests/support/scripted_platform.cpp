@@ -3,15 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 
-std::vector<std::string> ScriptedPlatform::mediaCommands;
-
 namespace {
-
-int recordMediaCommand(const char* command)
-{
-    ScriptedPlatform::mediaCommands.emplace_back(command);
-    return 0;
-}
 
 void* noProcAddress(const char*)
 {
@@ -226,7 +218,9 @@ void ScriptedPlatform::postQuitMessage(int exitCode)
     posted_.notify_all();
 }
 
-MediaCommandHandler ScriptedPlatform::mediaCommandHandler()
+void ScriptedPlatform::playSound(SoundCue cue)
 {
-    return recordMediaCommand;
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls.push_back(std::string("playSound ") + soundCueName(cue));
+    sounds.push_back(cue);
 }

@@ -70,10 +70,10 @@ public:
     GlProcLoader glProcLoader() override;
     int runEventLoop() override;
     void postQuitMessage(int exitCode) override;
-    MediaCommandHandler mediaCommandHandler() override;
+    void playSound(SoundCue cue) override;
 
-    // The media commands sent through the handler this platform hands out.
-    static std::vector<std::string> mediaCommands;
+    // The cues asked to be heard, in order.
+    std::vector<SoundCue> sounds;
 
 private:
     std::mutex mutex_;

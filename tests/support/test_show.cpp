@@ -2,7 +2,7 @@
 
 void startTestShow(ShowState& show, uint32_t seed)
 {
-    startShow(show, seed, nullptr);
+    startShow(show, seed);
 }
 
 void stepScroller(ShowState& show, int32_t dtMs)

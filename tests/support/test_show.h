@@ -7,29 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 
-// The show as the demo starts it (seed 1 unless told otherwise), with no media handler.
+// The show as the demo starts it (seed 1 unless told otherwise).
 void startTestShow(ShowState& show, uint32_t seed = 1);
 
 // One scroller step on the show's heights; the end code and the bath code are kept in the
 // show, as the frame step keeps them.
 void stepScroller(ShowState& show, int32_t dtMs);
 
-// Both are too big for a test's stack, so they are made on the heap, once a test.
-struct TestShowStorage {
-    ShowState show;
-    FrameScratch scratch;
-};
-
 class ShowTest : public ::testing::Test {
 protected:
     void startTestShow(uint32_t seed = 1) { ::startTestShow(show, seed); }
     void stepScroller(int32_t dtMs) { ::stepScroller(show, dtMs); }
-    bool step(const FrameTarget& target, int32_t dtMs) { return frameStep(show, scratch, target, dtMs); }
+    FrameResult step(int32_t dtMs) { return frameStep(show, scratch, dtMs); }
 
-    std::unique_ptr<TestShowStorage> storage_ = std::make_unique<TestShowStorage>();
+    // Too big for a test's stack: made on the heap, once a test.
+    std::unique_ptr<ShowRun> storage_ = std::make_unique<ShowRun>();
+    ShowRun& run = *storage_;
     ShowState& show = storage_->show;
     FrameScratch& scratch = storage_->scratch;
 };

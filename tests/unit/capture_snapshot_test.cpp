@@ -16,7 +16,7 @@
 #include "render/classic/ducks.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
-#include "state_snapshot.h"
+#include "snapshot_files.h"
 #include "util/numeric.h"
 #include "water/grid.h"
 #include "water/photons.h"

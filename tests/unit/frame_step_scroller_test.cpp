@@ -1,5 +1,5 @@
-// The scroll text inside a frame: pressed into the heights the frame draws, gone from the
-// show.water.HeightField when the frame returns; the end code draws and swaps nothing more.
+// The scroll text inside a frame: pressed into the heights the frame's view draws, never into
+// the simulation's own field; the end code's frame has nothing to draw.
 #include <cstring>
 #include <string>
 
@@ -10,7 +10,7 @@
 
 #include "test_show.h"
 
-#include "app/frame_step.h"
+#include "show/frame_step.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
@@ -19,21 +19,6 @@
 #include "water/photons.h"
 
 namespace {
-
-struct Probe {
-    int draws = 0;
-    int presents = 0;
-    std::vector<float> drawnHeights;
-};
-
-void recordDraw(const ShowState& drawn, void* user)
-{
-    auto* probe = static_cast<Probe*>(user);
-    ++probe->draws;
-    probe->drawnHeights.assign(drawn.water.HeightField, drawn.water.HeightField + kGridCells);
-}
-
-void recordPresent(void* user) { ++static_cast<Probe*>(user)->presents; }
 
 class FrameStepScrollerTest : public ShowTest {
 protected:
@@ -49,24 +34,19 @@ protected:
         show.sceneReady = true;
         for (float& h : show.water.HeightField)
             h = 1.0f;
-        target.draw = recordDraw;
-        target.present = recordPresent;
-        target.user = &probe;
     }
-    Probe probe;
-    FrameTarget target;
     std::string ownText;
 };
 
-TEST_F(FrameStepScrollerTest, DrawSeesTheStampAndTheFieldLosesItOnReturn)
+TEST_F(FrameStepScrollerTest, TheViewShowsTheStampTheSimulatedFieldNeverHoldsIt)
 {
     ownText = "MW" + std::string(25, ' ');
     show.scroller.scrollText = ownText.c_str();
     show.scroller.scrollCursor = show.scroller.scrollText;
 
-    frameStep(show, scratch, target, 10);
-    ASSERT_EQ(probe.draws, 1);
-    EXPECT_EQ(probe.presents, 1);
+    const FrameResult frame = step(10);
+    ASSERT_NE(frame.view.heights, nullptr);
+    const std::vector<float> drawnHeights(frame.view.heights, frame.view.heights + kGridCells);
 
     // What the scroller alone presses in: M at column 10 and W one blank column after it.
     static float stamp[kGridCells];
@@ -79,7 +59,7 @@ TEST_F(FrameStepScrollerTest, DrawSeesTheStampAndTheFieldLosesItOnReturn)
 
     int stamped = 0;
     for (int i = 0; i < kGridCells; ++i) {
-        ASSERT_EQ(probe.drawnHeights[i], unstamped[i] + stamp[i]) << "cell " << i;
+        ASSERT_EQ(drawnHeights[static_cast<size_t>(i)], unstamped[i] + stamp[i]) << "cell " << i;
         stamped += stamp[i] != 0.0f;
     }
     EXPECT_GT(stamped, 100) << "the drawn frame shows the text";
@@ -87,7 +67,7 @@ TEST_F(FrameStepScrollerTest, DrawSeesTheStampAndTheFieldLosesItOnReturn)
     EXPECT_EQ(unstamped[gridIndex(287, 127)], 0.95f);
 }
 
-TEST_F(FrameStepScrollerTest, EndCodeStopsTheFrameBeforeDrawingAndSwapping)
+TEST_F(FrameStepScrollerTest, EndCodeStopsTheFrameWithNothingToDraw)
 {
     ownText = "A #x# B" + std::string(25, ' ');
     show.scroller.scrollText = ownText.c_str();
@@ -99,15 +79,14 @@ TEST_F(FrameStepScrollerTest, EndCodeStopsTheFrameBeforeDrawingAndSwapping)
     ShowState& blank = *blankCopy;
     blank.scroller.scrollText = blanks.c_str();
     blank.scroller.scrollCursor = blank.scroller.scrollText;
-    frameStep(blank, scratch, FrameTarget{}, 2000);
-    ASSERT_FALSE(blank.showEnded);
+    ASSERT_FALSE(frameStep(blank, scratch, 2000).ended);
 
-    EXPECT_TRUE(frameStep(show, scratch, target, 2000));
+    const FrameResult frame = step(2000);
+    EXPECT_TRUE(frame.ended);
     EXPECT_TRUE(show.showEnded);
-    EXPECT_EQ(probe.draws, 0);
-    EXPECT_EQ(probe.presents, 0);
+    EXPECT_EQ(frame.view.heights, nullptr) << "nothing to draw";
     EXPECT_EQ(std::memcmp(show.water.HeightField, blank.water.HeightField, sizeof show.water.HeightField), 0)
-        << "the field is restored even so";
+        << "the text never reaches the simulated field";
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "test_show.h"
 
-#include "app/frame_step.h"
+#include "show/frame_step.h"
 #include "scene/camera.h"
 #include "render/classic/ducks.h"
 #include "scene/scene.h"
@@ -20,28 +21,6 @@
 
 namespace {
 
-// What a frame's drawing and swap saw.
-struct Observer {
-    int draws = 0;
-    int presents = 0;
-    std::vector<float> heightsAtDraw;
-    float levelAtDraw = 0.0f;
-};
-
-FrameTarget observing(Observer& observer)
-{
-    FrameTarget target;
-    target.user = &observer;
-    target.draw = [](const ShowState& drawn, void* user) {
-        auto* o = static_cast<Observer*>(user);
-        ++o->draws;
-        o->heightsAtDraw.assign(drawn.water.HeightField, drawn.water.HeightField + kGridCells);
-        o->levelAtDraw = drawn.timeline.waterLevel;
-    };
-    target.present = [](void* user) { ++static_cast<Observer*>(user)->presents; };
-    return target;
-}
-
 class FrameStepTest : public ShowTest {
 protected:
     void SetUp() override { startTestShow(); }
@@ -53,10 +32,9 @@ TEST_F(FrameStepTest, NothingHappensBeforeTheSceneIsReady)
     std::vector<float> heights(show.water.HeightField, show.water.HeightField + kGridCells);
     std::vector<Photon> before(show.water.photons, show.water.photons + kPhotonCount);
     const RandomState seed = show.random;
-    Observer observer;
-    frameStep(show, scratch, observing(observer), 10);
-    EXPECT_EQ(observer.draws, 0);
-    EXPECT_EQ(observer.presents, 0);
+    const FrameResult frame = step(10);
+    EXPECT_FALSE(frame.ran);
+    EXPECT_EQ(frame.view.heights, nullptr) << "nothing to draw";
     EXPECT_EQ(show.timeline.showTime, 0u);
     EXPECT_EQ(show.random.seed, seed.seed);
     EXPECT_EQ(std::memcmp(heights.data(), show.water.HeightField, sizeof show.water.HeightField), 0);
@@ -69,21 +47,24 @@ TEST_F(FrameStepTest, AnUntouchedHeightIsDampedOncePerFrameWhateverTheFrameTime)
     const int cell = gridIndex(200, 110);
     for (int dt : {10, 100, 1}) {
         show.water.HeightField[cell] = 1.0f;
-        Observer observer;
-        frameStep(show, scratch, observing(observer), dt);
+        const FrameResult frame = step(dt);
         EXPECT_EQ(show.water.HeightField[cell], 0.95f) << "dt " << dt;
-        EXPECT_EQ(observer.presents, 1);
+        EXPECT_EQ(frame.view.heights[cell], 0.95f) << "dt " << dt;
     }
 }
 
-TEST_F(FrameStepTest, FrameEndsWithTheSimulatedHeightsAndNoStamp)
+TEST_F(FrameStepTest, TheSimulationKeepsItsHeightsAndTheViewShowsThemWithTheText)
 {
+    // A text that is in the window from the first frame on.
+    const std::string text = "MW" + std::string(25, ' ');
+    show.scroller.scrollText = text.c_str();
+    show.scroller.scrollCursor = show.scroller.scrollText;
     // Run the simulation half of a frame by hand on a copy of the state ...
     for (int frame = 0; frame < 5; ++frame)
-        frameStep(show, scratch, FrameTarget{}, 10);
+        step(10);
     const auto saved = std::make_unique<ShowState>(show);
     const float level = show.timeline.waterLevel;
-    advanceShow(show.timeline, 10, nullptr);
+    advanceShow(show.timeline, 10);
     rebuildCollisionMap(show.water, scratch.water, show.scene.bathMesh[show.bathVariant], level);
     stepPhotons(show.water, show.random, 10, show.timeline.tapsRunning != 0);
     depositPhotons(show.water, scratch.water);
@@ -92,29 +73,33 @@ TEST_F(FrameStepTest, FrameEndsWithTheSimulatedHeightsAndNoStamp)
 
     // ... then the real frame from the same state.
     show = *saved;
-    Observer observer;
-    EXPECT_FALSE(frameStep(show, scratch, observing(observer), 10));
+    const FrameResult frame = step(10);
+    EXPECT_FALSE(frame.ended);
     EXPECT_EQ(std::memcmp(simulated.data(), show.water.HeightField, sizeof show.water.HeightField), 0);
-    EXPECT_EQ(observer.draws, 1);
-    EXPECT_EQ(observer.presents, 1);
-    EXPECT_EQ(observer.levelAtDraw, show.timeline.waterLevel) << "drawing sees this frame's level";
+    // The view's heights are the runner's own buffer: the simulated ones with the text added.
+    ASSERT_EQ(frame.view.heights, scratch.drawnHeights);
+    int pressed = 0;
+    for (int i = 0; i < kGridCells; ++i) {
+        ASSERT_GE(frame.view.heights[i], simulated[static_cast<size_t>(i)]) << "cell " << i;
+        pressed += frame.view.heights[i] != simulated[static_cast<size_t>(i)];
+    }
+    EXPECT_GT(pressed, 100) << "the text is in the drawn heights";
+    EXPECT_EQ(frame.view.waterLevel, show.timeline.waterLevel) << "drawing sees this frame's level";
+    EXPECT_EQ(frame.view.collisionMap, show.water.CollisionMap);
+    EXPECT_EQ(frame.view.bathVariant, show.bathVariant);
 }
 
-TEST_F(FrameStepTest, DrawingOrNotTheShowRunsTheSame)
+TEST_F(FrameStepTest, TheViewSeesTheCameraAimedForThisFrameTheShowSwingsOn)
 {
-    const auto drawnCopy = std::make_unique<ShowState>(show);
-    ShowState& drawnShow = *drawnCopy;
-    for (int frame = 0; frame < 30; ++frame)
-        frameStep(show, scratch, FrameTarget{}, 10);
-    Observer observer;
-    for (int frame = 0; frame < 30; ++frame)
-        frameStep(drawnShow, scratch, observing(observer), 10);
-    EXPECT_EQ(observer.draws, 30);
-    EXPECT_EQ(show.random.seed, drawnShow.random.seed);
-    EXPECT_EQ(std::memcmp(&show.water, &drawnShow.water, sizeof show.water), 0);
-    EXPECT_EQ(std::memcmp(&show.ducks, &drawnShow.ducks, sizeof show.ducks), 0);
-    EXPECT_EQ(std::memcmp(&show.camera, &drawnShow.camera, sizeof show.camera), 0);
-    EXPECT_EQ(std::memcmp(&show.streams, &drawnShow.streams, sizeof show.streams), 0);
+    for (int frame = 0; frame < 50; ++frame)
+        step(10);
+    const float swingBefore = show.camera.cameraSwing;
+    const FrameResult frame = step(10);
+    // Aimed at this frame's level with the swing the frame began with; the show's camera has
+    // already moved on for the next frame.
+    EXPECT_EQ(frame.view.camera.cameraSwing, swingBefore);
+    EXPECT_EQ(frame.view.camera.cameraTarget[1], show.timeline.waterLevel);
+    EXPECT_NE(show.camera.cameraSwing, swingBefore);
 }
 
 TEST_F(FrameStepTest, AFrameAdvancesDucksStreamsAndCameraOnceTheEndedFrameNone)
@@ -123,12 +108,12 @@ TEST_F(FrameStepTest, AFrameAdvancesDucksStreamsAndCameraOnceTheEndedFrameNone)
     const auto copied = std::make_unique<ShowState>(show);
     ShowState& copy = *copied;
     const float level = copy.timeline.waterLevel;
-    advanceShow(copy.timeline, 10, nullptr);
+    advanceShow(copy.timeline, 10);
     rebuildCollisionMap(copy.water, scratch.water, copy.scene.bathMesh[copy.bathVariant], level);
     stepPhotons(copy.water, copy.random, 10, copy.timeline.tapsRunning != 0);
     const RandomState afterPhotons = copy.random;
     // ... so the rest of the frame's draws are the main duck's three and the streams' 160.
-    frameStep(show, scratch, FrameTarget{}, 10);
+    step(10);
     EXPECT_EQ(drawsSince(afterPhotons, show.random), 163);
     EXPECT_NE(show.ducks.mainDuckMotion.tiltX, 0.0f);
     EXPECT_EQ(show.streams.flowing, 1);
@@ -138,10 +123,9 @@ TEST_F(FrameStepTest, AFrameAdvancesDucksStreamsAndCameraOnceTheEndedFrameNone)
     show.showEnded = true;
     const auto kept = std::make_unique<ShowState>(show);
     const ShowState& before = *kept;
-    Observer observer;
-    EXPECT_TRUE(frameStep(show, scratch, observing(observer), 10));
-    EXPECT_EQ(observer.draws, 0);
-    EXPECT_EQ(observer.presents, 0);
+    const FrameResult ended = step(10);
+    EXPECT_TRUE(ended.ended);
+    EXPECT_EQ(ended.view.heights, nullptr) << "the ended frame has nothing to draw";
     EXPECT_EQ(std::memcmp(&show.ducks, &before.ducks, sizeof show.ducks), 0);
     EXPECT_EQ(std::memcmp(&show.camera, &before.camera, sizeof show.camera), 0);
     EXPECT_EQ(std::memcmp(&show.streams, &before.streams, sizeof show.streams), 0);
@@ -151,10 +135,10 @@ TEST_F(FrameStepTest, AFrameOfFiveMinutesEndsTheShowThatEndsBeforeThen)
 {
     // A stopped process (Ctrl-Z, a debugger, a suspended laptop) comes back with one long frame.
     for (int frame = 0; frame < 100; ++frame)
-        frameStep(show, scratch, FrameTarget{}, 10);
+        step(10);
     EXPECT_FALSE(show.showEnded);
-    frameStep(show, scratch, FrameTarget{}, 300000);
-    EXPECT_TRUE(show.showEnded) << "the scroll text's end code lies about 233 s in";
+    EXPECT_TRUE(step(300000).ended) << "the scroll text's end code lies about 233 s in";
+    EXPECT_TRUE(show.showEnded);
     EXPECT_EQ(show.timeline.showTime, 301000u);
 }
 

@@ -1,5 +1,5 @@
 // The show's start-up: a fresh state, the seed, the six meshes over their blobs, every photon
-// spawned at the taps from the seeded generator, the music asked for, and sceneReady raised.
+// spawned at the taps from the seeded generator, the song cued, and sceneReady raised.
 #include <gtest/gtest.h>
 
 #include "test_show.h"
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/asset_data.h"
-#include "show/media.h"
 #include "util/numeric.h"
 #include "water/photons.h"
 
@@ -17,13 +16,6 @@ namespace {
 
 const void* blobVertices(const unsigned char* blob) { return blob + 20; }
 
-std::vector<std::string> mediaLog;
-
-int recordCommand(const char* command)
-{
-    mediaLog.emplace_back(command);
-    return 0;
-}
 
 class StartShow : public ShowTest {};
 
@@ -33,15 +25,14 @@ TEST_F(StartShow, FreshStateMeshesPhotonsMusicThenReady)
     show.timeline.showTime = 1234;
     show.bathVariant = 1;
     show.water.HeightField[77] = 3.0f;
-    mediaLog.clear();
-    startShow(show, 4242, recordCommand);
+    const SoundCue cue = startShow(show, 4242);
     const RandomState seedAfter = show.random;
 
     EXPECT_TRUE(show.sceneReady);
     EXPECT_EQ(show.timeline.showTime, 0u);
     EXPECT_EQ(show.bathVariant, 0);
     EXPECT_EQ(show.water.HeightField[77], 0.0f);
-    EXPECT_EQ(mediaLog, (std::vector<std::string>{kMusicOpen, kMusicPlay}));
+    EXPECT_EQ(cue, SoundCue::song);
 
     struct Expect {
         const Mesh& mesh;
@@ -76,12 +67,12 @@ TEST_F(StartShow, FreshStateMeshesPhotonsMusicThenReady)
 TEST_F(StartShow, TwoStartsWithOneSeedGiveEqualStates)
 {
     ShowState& first = show;
-    startShow(first, 99, nullptr);
+    startShow(first, 99);
     const auto secondShow = std::make_unique<ShowState>();
     ShowState& second = *secondShow;
     second.timeline.waterLevel = 2.0f;
     second.ducks.mainDuckMotion.bob = 1.0f;
-    startShow(second, 99, nullptr);
+    startShow(second, 99);
     EXPECT_EQ(std::memcmp(&first.water, &second.water, sizeof first.water), 0);
     EXPECT_EQ(second.timeline.waterLevel, 4.0f);
     EXPECT_EQ(second.ducks.mainDuckMotion.bob, 0.0f);

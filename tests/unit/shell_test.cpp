@@ -44,12 +44,12 @@ void logEvent(const char* event)
     workLog.events.push_back(event);
 }
 
-// The real start-up on the test's show, so the music goes through the platform's handler.
-void fakeStartShow(void* show, uint32_t seed, MediaCommandHandler media)
+// The real start-up on the test's show, its cue played by the platform.
+SoundCue fakeStartShow(ShowState& show, uint32_t seed)
 {
     logEvent("startShow");
     workLog.seedAtBuild = seed;
-    startShow(*static_cast<ShowState*>(show), seed, media);
+    return startShow(show, seed);
 }
 
 Drawing* fakeCreateDrawing()
@@ -76,13 +76,16 @@ bool fakeInitGraphics(Drawing& drawing, GlProcLoader, const ShaderReport& report
     return !workLog.graphicsFail;
 }
 
-bool fakeFrameStep(void*, const FrameTarget&, int32_t dtMs)
+FrameResult fakeFrameStep(ShowState&, FrameScratch&, int32_t dtMs)
 {
     workLog.frames.push_back(dtMs);
     const int frame = static_cast<int>(workLog.frames.size());
     if (frame == workLog.quitAtFrame && workLog.flags != nullptr)
         workLog.flags->quitRequested.store(true);
-    return frame == workLog.endShowAtFrame;
+    FrameResult result;
+    result.ran = true;
+    result.ended = frame == workLog.endShowAtFrame;
+    return result;
 }
 
 void fakeWarmUp(Drawing& drawing)
@@ -91,21 +94,21 @@ void fakeWarmUp(Drawing& drawing)
     workLog.drawingsHanded.push_back(&drawing);
 }
 
-void fakeDraw(Drawing& drawing, const ShowState&, float)
+void fakeDraw(Drawing& drawing, const FrameView&, float)
 {
     workLog.drawingsHanded.push_back(&drawing);
 }
 
-ShellWork fakeWork(ShowState& show)
+ShellWork fakeWork(ShowRun& run)
 {
     ShellWork work;
-    work.user = &show;
+    work.run = &run;
     work.startShow = fakeStartShow;
-    work.createDrawing = fakeCreateDrawing;
-    work.destroyDrawing = fakeDestroyDrawing;
-    work.initGraphics = fakeInitGraphics;
+    work.drawing.create = fakeCreateDrawing;
+    work.drawing.destroy = fakeDestroyDrawing;
+    work.drawing.init = fakeInitGraphics;
     work.frameStep = fakeFrameStep;
-    work.warmUp = fakeWarmUp;
+    work.drawing.warmUp = fakeWarmUp;
     return work;
 }
 
@@ -139,7 +142,6 @@ protected:
         flags.aspectRatio = 0.0f;
         workLog = WorkLog{};
         workLog.flags = &flags;
-        ScriptedPlatform::mediaCommands.clear();
     }
 
     ScriptedPlatform platform;
@@ -340,7 +342,7 @@ TEST_F(ShellTest, RenderLoopRunsPacedFramesUntilQuitIsSeenAfterAFrame)
     flags.sceneReady.store(true);
     workLog.quitAtFrame = 3;
     platform.ticks = {100, 104, 110, 135, 140, 150};
-    EXPECT_EQ(renderThread(platform, fakeWork(show), flags), 0);
+    EXPECT_EQ(renderThread(platform, fakeWork(run), flags), 0);
     // 100 is the start; frames at 110 (after a sleep of 6), 135, 150 (after a sleep of 5).
     EXPECT_EQ(workLog.frames, (std::vector<int32_t>{10, 25, 15}));
     EXPECT_EQ(platform.sleeps, (std::vector<uint32_t>{6, 5}));
@@ -354,7 +356,7 @@ TEST_F(ShellTest, NoFrameWhenQuitCameBeforeTheFirst)
 {
     flags.sceneReady.store(true);
     flags.quitRequested.store(true);
-    EXPECT_EQ(renderThread(platform, fakeWork(show), flags), 0);
+    EXPECT_EQ(renderThread(platform, fakeWork(run), flags), 0);
     EXPECT_TRUE(workLog.frames.empty());
 }
 
@@ -363,7 +365,7 @@ TEST_F(ShellTest, EndOfShowStopsFramesAndEndsTheMessageLoop)
     flags.sceneReady.store(true);
     platform.tickAdvance = 10;
     workLog.endShowAtFrame = 2;
-    EXPECT_EQ(renderThread(platform, fakeWork(show), flags), 0);
+    EXPECT_EQ(renderThread(platform, fakeWork(run), flags), 0);
     EXPECT_EQ(workLog.frames.size(), 2u);
     EXPECT_EQ(platform.quitPosts, 1);
     const auto calls = platform.callsSnapshot();
@@ -386,7 +388,7 @@ TEST_P(GraphicsFailure, ReportedAndNoFrames)
     platform.glContextFails = GetParam().contextFails;
     workLog.graphicsFail = GetParam().graphicsFail;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(renderThread(platform, fakeWork(show), flags), 1);
+    EXPECT_EQ(renderThread(platform, fakeWork(run), flags), 1);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(workLog.frames.empty());
     ASSERT_EQ(platform.boxes.size(), 1u);
@@ -413,7 +415,7 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
     platform.modes = kWideDisplay;
     platform.events = {kindEvent(EventKind::paint), keyEvent(InputKey::other), buttonEvent(MouseButton::right),
                        keyEvent(InputKey::escape), keyEvent(InputKey::other)};
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 0);
 
     const auto calls = platform.callsSnapshot();
     const std::vector<std::string> start(calls.begin(), calls.begin() + 5);
@@ -422,8 +424,7 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
     // Seeded from the clock before the scene, which comes before the music.
     EXPECT_EQ(workLog.seedAtBuild, 777003u);
     EXPECT_EQ(workLog.events.front(), "startShow");
-    EXPECT_EQ(ScriptedPlatform::mediaCommands,
-              (std::vector<std::string>{"open \"rubberduckie.mp3\" alias mympg", "play mympg"}));
+    EXPECT_EQ(platform.sounds, std::vector<SoundCue>{SoundCue::song});
     // The render thread is done with GL before the display mode and the cursor come back.
     const size_t destroyed = indexOf(calls, "destroyGlContext");
     ASSERT_NE(destroyed, calls.size());
@@ -451,7 +452,7 @@ TEST_P(QuitDuringShaderReport, ClosesTheReportsAndEndsWithCodeZero)
     platform.reportsStayOpen = true;
     workLog.rejectedShaders = 2;
     int result = -1;
-    std::thread program([&] { result = startUp(platform, fakeWork(show)); });
+    std::thread program([&] { result = startUp(platform, fakeWork(run)); });
     const bool reportShown = platform.waitForOpenBox();
     platform.sendEvent(GetParam().event);
     program.join();
@@ -484,7 +485,7 @@ TEST_F(ShellTest, EndOfShowShutsDownInOrderWithCodeZero)
     platform.changeableModes = {{1024, 768}};
     platform.tickAdvance = 10;
     workLog.endShowAtFrame = 4;
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 0);
     EXPECT_EQ(workLog.frames.size(), 4u);
     const auto calls = platform.callsSnapshot();
     EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
@@ -495,7 +496,7 @@ TEST_F(ShellTest, BrokenMessageLoopStillStopsTheRenderThread)
 {
     platform.waitForQuitWhenEmpty = false;
     platform.tickAdvance = 10;
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 0);
     const auto calls = platform.callsSnapshot();
     EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
 }
@@ -504,7 +505,7 @@ TEST_F(ShellTest, NoDisplayEndsWithCodeOne)
 {
     platform.openSucceeds = false;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 1);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("no display"), std::string::npos);
     EXPECT_TRUE(platform.windows.empty());
     EXPECT_TRUE(workLog.events.empty());
@@ -512,8 +513,8 @@ TEST_F(ShellTest, NoDisplayEndsWithCodeOne)
 
 TEST_F(ShellTest, AContextKindTheSystemCannotMakeEndsWithCodeOneBeforeTheQuestion)
 {
-    ShellWork work = fakeWork(show);
-    work.glContext = GlContextKind::core33;  // the scripted system makes compatibility contexts only
+    ShellWork work = fakeWork(run);
+    work.drawing.context = GlContextKind::core33;  // the scripted system makes compatibility contexts only
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(startUp(platform, work), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot make the OpenGL context"), std::string::npos);
@@ -528,7 +529,7 @@ TEST_F(ShellTest, NoShadersEndsWithCodeOneAfterAnOrderlyShutdown)
     platform.tickAdvance = 10;
     workLog.graphicsFail = true;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 1);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 1);
     ::testing::internal::GetCapturedStderr();
     const auto calls = platform.callsSnapshot();
     EXPECT_EQ(calls.back(), "showCursor");
@@ -542,7 +543,7 @@ TEST_F(ShellTest, EarlyContextIsSetUpAndWarmedThenMovedOntoTheWindow)
     platform.earlyContext = true;
     platform.tickAdvance = 10;
     workLog.endShowAtFrame = 2;
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 0);
 
     EXPECT_EQ(std::count(workLog.events.begin(), workLog.events.end(), "initGraphics"), 1);
     const size_t init = indexOf(workLog.events, "initGraphics");
@@ -562,7 +563,7 @@ TEST_F(ShellTest, EarlySetUpFailureIsToldOnceTheWindowIsUp)
     platform.tickAdvance = 10;
     workLog.graphicsFail = true;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 1);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("glCreateProgram"), std::string::npos);
 
     const auto calls = platform.callsSnapshot();
@@ -579,7 +580,7 @@ TEST_F(ShellTest, ShaderReportsOfTheEarlySetUpWaitForTheWindow)
     platform.tickAdvance = 10;
     workLog.rejectedShaders = 2;
     workLog.endShowAtFrame = 1;
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 0);
 
     const auto calls = platform.callsSnapshot();
     const size_t shown = indexOf(calls, "showWindow");
@@ -588,15 +589,6 @@ TEST_F(ShellTest, ShaderReportsOfTheEarlySetUpWaitForTheWindow)
     EXPECT_LT(shown, firstReport);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "messageBox The shader engine says:"), 2);
     EXPECT_EQ(workLog.frames.size(), 1u);
-}
-
-// A frame step that draws its frame, as the demo's does, except the end code's.
-bool drawingFrameStep(void* show, const FrameTarget& target, int32_t dtMs)
-{
-    const bool ended = fakeFrameStep(show, target, dtMs);
-    if (!ended)
-        target.draw(*static_cast<const ShowState*>(show), target.user);
-    return ended;
 }
 
 // The drawing's state belongs to the render thread: made once when it starts, the same one
@@ -609,9 +601,8 @@ TEST_P(DrawingOwnership, OneDrawingForEveryCallDestroyedAtTheEnd)
     platform.earlyContext = GetParam();
     platform.tickAdvance = 10;
     workLog.endShowAtFrame = 3;
-    ShellWork work = fakeWork(show);
-    work.draw = fakeDraw;
-    work.frameStep = drawingFrameStep;
+    ShellWork work = fakeWork(run);
+    work.drawing.draw = fakeDraw;
     EXPECT_EQ(startUp(platform, work), 0);
 
     ASSERT_NE(workLog.drawingMade, nullptr);
@@ -630,7 +621,7 @@ TEST_F(ShellTest, NoWindowAfterAnEarlyStartEndsTheRenderThreadFirst)
     platform.earlyContext = true;
     platform.windowFails = true;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(startUp(platform, fakeWork(show)), 1);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 1);
     ::testing::internal::GetCapturedStderr();
 
     const auto calls = platform.callsSnapshot();

@@ -112,9 +112,9 @@ TEST(SurfaceNormalsTest, EveryInteriorCellMatchesThePlainFormulaBitForBit)
             for (auto& normal : normals)
                 normal[0] = normal[1] = normal[2] = kSentinel;
             if (form == 0)
-                computeSurfaceNormals(water, normals);
+                computeSurfaceNormals(water.HeightField, normals);
             else
-                surface_detail::computeSurfaceNormalsAt(form, water, normals);
+                surface_detail::computeSurfaceNormalsAt(form, water.HeightField, normals);
             expectPlainNormals(water, normals);
         }
     }

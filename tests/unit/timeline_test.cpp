@@ -6,10 +6,10 @@
 
 #include "test_show.h"
 
-#include "app/frame_step.h"
+#include "show/frame_step.h"
 #include "mesh_blob.h"
 #include "scene/scene.h"
-#include "show/media.h"
+#include "show/sound_cue.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "util/numeric.h"
@@ -19,22 +19,24 @@
 
 namespace {
 
-std::vector<std::string> sentCommands;
+// The cues the timeline gave, none left out.
+std::vector<SoundCue> sentCues;
 
-int recordCommand(const char* command)
-{
-    sentCommands.emplace_back(command);
-    return 0;
-}
-
-const std::vector<std::string> kDrainRequest{"open \"tubdrain.mp3\" alias mympg", "play mympg"};
+const std::vector<SoundCue> kDrainCue{SoundCue::drain};
 
 class TimelineTest : public ShowTest {
 protected:
     void SetUp() override
     {
         show.scene.bathMesh[0] = syntheticTub();
-        sentCommands.clear();
+        sentCues.clear();
+    }
+
+    void advance(int32_t dtMs)
+    {
+        const SoundCue cue = advanceShow(show.timeline, dtMs);
+        if (cue != SoundCue::none)
+            sentCues.push_back(cue);
     }
 
     // The collision map the tub gives at one level.
@@ -53,7 +55,7 @@ protected:
 struct TimeCase {
     uint32_t showTime;
     float level;    // expected show.timeline.waterLevel afterwards
-    bool draining;  // drain requested and taps stopped
+    bool draining;  // taps stopped, and the drain cued in the frame that stops them
 };
 
 TEST_F(TimelineTest, LevelTapsAndRequestsAtThePhaseBoundaries)
@@ -72,13 +74,13 @@ TEST_F(TimelineTest, LevelTapsAndRequestsAtThePhaseBoundaries)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.showTime);
         show.timeline = TimelineState{};
-        sentCommands.clear();
+        sentCues.clear();
         show.timeline.showTime = k.showTime;
         show.timeline.waterLevel = untouched;
-        advanceShow(show.timeline, 10, recordCommand);
+        advance(10);
         EXPECT_FLOAT_EQ(show.timeline.waterLevel, k.level);
         EXPECT_EQ(show.timeline.tapsRunning, k.draining ? 0 : 1);
-        EXPECT_EQ(sentCommands, k.draining ? kDrainRequest : std::vector<std::string>{});
+        EXPECT_EQ(sentCues, k.draining ? kDrainCue : std::vector<SoundCue>{});
         EXPECT_EQ(show.timeline.showTime, k.showTime + 10u);
     }
 }
@@ -87,32 +89,32 @@ TEST_F(TimelineTest, FirstFrameGivesTheLowLevelWhateverItsLength)
 {
     for (int32_t dt : {0, 10, 5000}) {
         show.timeline = TimelineState{};
-        advanceShow(show.timeline, dt, recordCommand);
+        advance(dt);
         EXPECT_EQ(show.timeline.waterLevel, 1.65f) << dt;
         EXPECT_EQ(show.timeline.showTime, static_cast<uint32_t>(dt));
     }
 }
 
-TEST_F(TimelineTest, DrainRequestIsRepeatedOnEveryDrainingFrame)
+TEST_F(TimelineTest, DrainIsCuedOnceInTheFrameThatStopsTheTaps)
 {
-    show.timeline.showTime = 150000;
-    advanceShow(show.timeline, 10, recordCommand);
-    advanceShow(show.timeline, 10, recordCommand);
-    const std::vector<std::string> twice{kDrainRequest[0], kDrainRequest[1], kDrainRequest[0],
-                                         kDrainRequest[1]};
-    EXPECT_EQ(sentCommands, twice);
+    show.timeline.showTime = 142990;
+    for (int frame = 0; frame < 50; ++frame) {
+        advance(10);
+        EXPECT_EQ(sentCues.size(), frame == 0 ? 0u : 1u) << "frame " << frame;
+    }
+    EXPECT_EQ(sentCues, kDrainCue);
 }
 
 TEST_F(TimelineTest, SeventySecondFrameSkipsTheDrain)
 {
     show.timeline.showTime = 142000;
-    advanceShow(show.timeline, 70000, recordCommand);
+    advance(70000);
     const float lastFilling = show.timeline.waterLevel;
     EXPECT_NEAR(lastFilling, 1.65 + 142000 * 2.55 / 143000, 1e-5);
     EXPECT_EQ(show.timeline.showTime, 212000u);
     for (int frame = 0; frame < 3; ++frame)
-        advanceShow(show.timeline, 10, recordCommand);
-    EXPECT_TRUE(sentCommands.empty());
+        advance(10);
+    EXPECT_TRUE(sentCues.empty());
     EXPECT_EQ(show.timeline.tapsRunning, 1);
     EXPECT_EQ(show.timeline.waterLevel, lastFilling);
 }
@@ -122,17 +124,17 @@ TEST_F(TimelineTest, TimePastTwoToTheThirtyFirstCountsAsAfterTheDrain)
     // Read as a signed number this would be negative, below 143000: filling again.
     show.timeline.showTime = 0x80000010u;
     show.timeline.waterLevel = 1.6504f;
-    advanceShow(show.timeline, 10, recordCommand);
+    advance(10);
     EXPECT_EQ(show.timeline.waterLevel, 1.6504f);
     EXPECT_EQ(show.timeline.tapsRunning, 1);
-    EXPECT_TRUE(sentCommands.empty());
+    EXPECT_TRUE(sentCues.empty());
     EXPECT_EQ(show.timeline.showTime, 0x8000001Au);
 }
 
 TEST_F(TimelineTest, ShowTimeWrapsAroundInThirtyTwoBits)
 {
     show.timeline.showTime = 0xFFFFFFF0u;
-    advanceShow(show.timeline, 0x20, recordCommand);
+    advance(0x20);
     EXPECT_EQ(show.timeline.showTime, 0x10u);
 }
 
@@ -140,15 +142,15 @@ TEST_F(TimelineTest, DrainAtTheEndOfTheShowRestsJustAboveTheLowLevel)
 {
     // 10 ms frames from the start: the last draining frame is t = 207990.
     while (show.timeline.showTime < 208000u)
-        advanceShow(show.timeline, 10, recordCommand);
+        advance(10);
     EXPECT_GT(show.timeline.waterLevel, 1.65f);
     EXPECT_LT(show.timeline.waterLevel, 1.6504f);
     EXPECT_EQ(show.timeline.tapsRunning, 0);
     const float rested = show.timeline.waterLevel;
-    sentCommands.clear();
-    advanceShow(show.timeline, 10, recordCommand);
+    sentCues.clear();
+    advance(10);
     EXPECT_EQ(show.timeline.waterLevel, rested);
-    EXPECT_TRUE(sentCommands.empty());
+    EXPECT_TRUE(sentCues.empty());
 }
 
 class FrameStepShowTest : public TimelineTest {
@@ -168,25 +170,21 @@ TEST_F(FrameStepShowTest, MapIsBuiltAtTheLevelTheFrameBeganWith)
 
     show.timeline = TimelineState{};
     fillBytes(show.water.CollisionMap, 0, sizeof show.water.CollisionMap);
-    frameStep(show, scratch, FrameTarget{}, 10);
+    step(10);
     EXPECT_EQ(show.timeline.waterLevel, 1.65f);
     EXPECT_EQ(currentMap(), at4);
 
     // Next frame: built at 1.65, the level the previous frame set.
-    frameStep(show, scratch, FrameTarget{}, 10);
+    step(10);
     EXPECT_EQ(currentMap(), at165);
 }
 
-TEST_F(FrameStepShowTest, ADrainingFrameAsksForTheDrainSoundWhereItsTargetSaysAndNowhereElse)
+TEST_F(FrameStepShowTest, TheFrameThatStartsTheDrainCarriesItsCueAndNoOtherFrameDoes)
 {
-    show.timeline.showTime = 150000;
-    FrameTarget silent;
-    frameStep(show, scratch, silent, 10);
-    EXPECT_TRUE(sentCommands.empty());
-    FrameTarget heard;
-    heard.media = recordCommand;
-    frameStep(show, scratch, heard, 10);
-    EXPECT_EQ(sentCommands, kDrainRequest);
+    show.timeline.showTime = 142990;
+    EXPECT_EQ(step(10).cue, SoundCue::none);
+    EXPECT_EQ(step(10).cue, SoundCue::drain);
+    EXPECT_EQ(step(10).cue, SoundCue::none);
 }
 
 TEST_F(FrameStepShowTest, MapFollowsTheBathVariant)
@@ -197,7 +195,7 @@ TEST_F(FrameStepShowTest, MapFollowsTheBathVariant)
     none.addQuad(a, b, c, d);
     show.scene.bathMesh[1] = none.build();
     show.bathVariant = 1;
-    frameStep(show, scratch, FrameTarget{}, 10);
+    step(10);
     // No shoreline: the fill from (1, 1) reaches everything.
     for (int i = 0; i < kGridCells; ++i)
         ASSERT_EQ(show.water.CollisionMap[i], 1) << i;
@@ -209,16 +207,9 @@ TEST_F(FrameStepShowTest, FirstFrameBuildsTheMapAtFourWhileTheLevelBecomesLow)
     ASSERT_NE(at4, mapAt(1.65f));
     fillBytes(show.water.CollisionMap, 0, sizeof show.water.CollisionMap);
 
-    bool drawn = false;
-    FrameTarget target;
-    target.user = &drawn;
-    target.draw = [](const ShowState& drawn, void* user) {
-        // What the drawing sees: the updated level over the map of the level before.
-        *static_cast<bool*>(user) = true;
-        EXPECT_EQ(drawn.timeline.waterLevel, 1.65f);
-    };
-    frameStep(show, scratch, target, 10);
-    EXPECT_TRUE(drawn);
+    // What the drawing sees: the updated level over the map of the level before.
+    const FrameResult frame = step(10);
+    EXPECT_EQ(frame.view.waterLevel, 1.65f);
     EXPECT_EQ(show.timeline.waterLevel, 1.65f);
     EXPECT_EQ(show.timeline.showTime, 10u);
     EXPECT_EQ(currentMap(), at4);

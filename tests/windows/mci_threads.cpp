@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/win32/mci_media.h"
-#include "show/media.h"
+#include "platform/sound_commands.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ int largestCaptureSide();
 void setCaptureViewport(int width, int height);
 
 // Draws the show's frame into the back buffer.
-void drawCaptureFrame(RenderPath path, const ShowState& show, float aspect);
+void drawCaptureFrame(RenderPath path, const FrameView& view, float aspect);
 
 // Reads the back buffer (RGB, bottom row first) into `pixels` when not null, then swaps.
 void presentCaptureFrame(RenderPath path, int width, int height, uint8_t* pixels);

@@ -68,9 +68,9 @@ void setCaptureViewport(int width, int height)
     setPictureViewport(OffscreenGl::procAddress, width, height);
 }
 
-void drawCaptureFrame(RenderPath path, const ShowState& show, float aspect)
+void drawCaptureFrame(RenderPath path, const FrameView& view, float aspect)
 {
-    renderPathFunctions(path).draw(*captureDrawing, show, aspect);
+    renderPathFunctions(path).draw(*captureDrawing, view, aspect);
 }
 
 void presentCaptureFrame(RenderPath path, int width, int height, uint8_t* pixels)

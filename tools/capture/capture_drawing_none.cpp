@@ -32,7 +32,7 @@ void setCaptureViewport(int, int)
 {
 }
 
-void drawCaptureFrame(RenderPath, const ShowState&, float)
+void drawCaptureFrame(RenderPath, const FrameView&, float)
 {
 }
 

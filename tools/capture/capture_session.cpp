@@ -11,8 +11,8 @@
 #include "music_folder.h"
 #include "output_files.h"
 #include "progress_meter.h"
-#include "show/media.h"
-#include "state_snapshot.h"
+#include "platform/sound_commands.h"
+#include "snapshot_files.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
 
     // The demo's start-up, with the seed in place of the tick count.
     captureAudioCues().reset();
-    startShow(*show_, options_.seed, recordMediaCommand);
+    sendSoundCue(recordMediaCommand, startShow(run_->show, options_.seed));
 
     if (drawing && !prepareCaptureGraphics(options_.renderer, error))
         return false;
@@ -100,34 +100,23 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
         && !video_.open(options_.videoPath, options_.width, options_.height, options_.videoFps, error))
         return false;
     if (contains(options_.stateFrames, 0)) {
-        if (!writeStateSnapshot(options_.stateDir, *show_, 0, error))
+        if (!writeStateSnapshot(options_.stateDir, run_->show, 0, error))
             return false;
         ++snapshotsWritten_;
     }
     return true;
 }
 
-void CaptureSession::drawFrame(const ShowState& show, void* user)
+void CaptureSession::drawAndReadBack(const FrameView& view)
 {
-    const CaptureOptions& options = static_cast<CaptureSession*>(user)->options_;
+    const int factor = options_.supersample;
     // The projection takes the picture's shape (1024 / 768 by default, as the demo's).
-    const float aspect = static_cast<float>(options.width) / static_cast<float>(options.height);
-    drawCaptureFrame(options.renderer, show, aspect);
-}
-
-void CaptureSession::presentFrame(void* user)
-{
-    auto* session = static_cast<CaptureSession*>(user);
-    const CaptureOptions& options = session->options_;
-    const int factor = options.supersample;
-    uint8_t* target = !session->wantPixels_ ? nullptr
-        : factor > 1                        ? session->largePixels_.data()
-                                            : session->pixels_.data();
-    presentCaptureFrame(options.renderer, options.width * factor, options.height * factor, target);
-    if (session->wantPixels_ && factor > 1)
-        boxDownsample(session->largePixels_.data(), options.width, options.height, factor,
-                      session->pixels_.data());
-    session->pixelsRead_ = session->wantPixels_;
+    const float aspect = static_cast<float>(options_.width) / static_cast<float>(options_.height);
+    drawCaptureFrame(options_.renderer, view, aspect);
+    uint8_t* target = factor > 1 ? largePixels_.data() : pixels_.data();
+    presentCaptureFrame(options_.renderer, options_.width * factor, options_.height * factor, target);
+    if (factor > 1)
+        boxDownsample(largePixels_.data(), options_.width, options_.height, factor, pixels_.data());
 }
 
 bool CaptureSession::step(std::string& error)
@@ -139,24 +128,22 @@ bool CaptureSession::step(std::string& error)
     const uint32_t frame = frame_ + 1;
     const bool wantPicture = contains(options_.pngFrames, frame);
     const bool wantVideo = video_.isOpen() && (options_.videoFps != 50 || (frame - 1) % 2 == 0);
-    wantPixels_ = wantPicture || wantVideo;
-    pixelsRead_ = false;
+    const bool wantPixels = wantPicture || wantVideo;
 
     const int32_t frameTime = frameTimeOf(options_, frame);
     captureAudioCues().setClock(options_.videoFps == 60 ? clockMs_ : (frame - 1) * kFrameClockMs);
     clockMs_ += static_cast<uint32_t>(frameTime);
-    // A frame whose picture nobody asked for is advanced but not drawn.
-    FrameTarget target;
-    if (wantPixels_) {
-        target.draw = &CaptureSession::drawFrame;
-        target.present = &CaptureSession::presentFrame;
-        target.user = this;
-    }
-    target.media = recordMediaCommand;
-    ended_ = frameStep(*show_, *scratch_, target, frameTime);
+    const FrameResult result = frameStep(run_->show, run_->scratch, frameTime);
+    sendSoundCue(recordMediaCommand, result.cue);
+    ended_ = result.ended;
     frame_ = frame;
+    // A frame whose picture nobody asked for is advanced but not drawn; the end code's frame
+    // draws nothing.
+    const bool pixelsRead = wantPixels && !ended_;
+    if (pixelsRead)
+        drawAndReadBack(result.view);
 
-    if (pixelsRead_ && wantPicture) {
+    if (pixelsRead && wantPicture) {
         const std::string path = options_.pngDir + "/" + pictureName(frame);
         const std::string temporary = temporaryPathBeside(path);
         if (!writeCapturePicture(temporary, options_.width, options_.height, pixels_.data(), error)) {
@@ -169,10 +156,10 @@ bool CaptureSession::step(std::string& error)
             return false;
         ++picturesWritten_;
     }
-    if (pixelsRead_ && wantVideo && !video_.writeFrame(pixels_.data(), error))
+    if (pixelsRead && wantVideo && !video_.writeFrame(pixels_.data(), error))
         return false;
     if (contains(options_.stateFrames, frame)) {
-        if (!writeStateSnapshot(options_.stateDir, *show_, frame, error))
+        if (!writeStateSnapshot(options_.stateDir, run_->show, frame, error))
             return false;
         ++snapshotsWritten_;
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_step.h"
-#include "app/show_start.h"
+#include "show/frame_step.h"
+#include "show/show_start.h"
 #include "capture_options.h"
 #include "video_encoder.h"
 
@@ -47,7 +47,7 @@ public:
     const VideoEncoder& video() const { return video_; }
     // The sounds the show asked for, with their files in the music folder the run uses.
     std::vector<AudioCue> soundCues() const;
-    const ShowState& show() const { return *show_; }
+    const ShowState& show() const { return run_->show; }
 
     // Pictures and snapshots asked for that the run did not produce (the show ended first,
     // or the frame in which it ended, which draws nothing).
@@ -59,12 +59,11 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
 private:
-    static void drawFrame(const ShowState& show, void* user);
-    static void presentFrame(void* user);
+    // Draws the frame's view and reads the picture back into pixels_.
+    void drawAndReadBack(const FrameView& view);
 
     CaptureOptions options_;
-    std::unique_ptr<ShowState> show_ = std::make_unique<ShowState>();
-    std::unique_ptr<FrameScratch> scratch_ = std::make_unique<FrameScratch>();
+    std::unique_ptr<ShowRun> run_ = std::make_unique<ShowRun>();
     VideoEncoder video_;
     std::string musicFolder_;  // "" for the working directory
     std::vector<uint8_t> pixels_;
@@ -75,8 +74,6 @@ private:
     uint32_t picturesWritten_ = 0;
     uint32_t snapshotsWritten_ = 0;
     bool ended_ = false;
-    bool wantPixels_ = false;
-    bool pixelsRead_ = false;
 };
 
 // The whole tool after its options are read: runs, reports on standard output and error,

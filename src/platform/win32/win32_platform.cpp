@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/platform_backend.h"
+#include "platform/sound_commands.h"
 #include "platform/win32/mci_media.h"
 #include "platform/win32/window_messages.h"
 #include "platform/win32/wgl_context.h"
@@ -179,7 +180,7 @@ public:
             PostThreadMessageA(mainThread_, kQuitFromOtherThread, static_cast<WPARAM>(exitCode), 0);
     }
 
-    MediaCommandHandler mediaCommandHandler() override { return mciMediaCommand; }
+    void playSound(SoundCue cue) override { sendSoundCue(mciMediaCommand, cue); }
 
 private:
     static constexpr const char* kClassName = "KABRINO";

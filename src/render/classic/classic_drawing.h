@@ -10,7 +10,7 @@
 #include "render/classic/shaders.h"
 #include "render/render_path.h"
 #include "scene/room_geometry.h"
-#include "scene/show_state.h"
+#include "show/show_state.h"
 #include "water/surface.h"
 
 struct ClassicDrawing : Drawing {

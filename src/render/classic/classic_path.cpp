@@ -28,9 +28,9 @@ bool init(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std
     return initGraphics(classic(drawing), loader, report, error);
 }
 
-void draw(Drawing& drawing, const ShowState& show, float aspect)
+void draw(Drawing& drawing, const FrameView& view, float aspect)
 {
-    drawScene(classic(drawing), show, aspect);
+    drawScene(classic(drawing), view, aspect);
 }
 
 void warmUp(Drawing& drawing)

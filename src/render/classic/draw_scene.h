@@ -3,6 +3,6 @@
 #pragma once
 
 #include "render/classic/classic_drawing.h"
-#include "scene/show_state.h"
+#include "show/show_state.h"
 
-void drawScene(ClassicDrawing& drawing, const ShowState& show, float aspect);
+void drawScene(ClassicDrawing& drawing, const FrameView& view, float aspect);

@@ -5,7 +5,7 @@
 #include "render/classic/draw_scene.h"
 #include "render/classic/shaders.h"
 #include "render/frame_size.h"
-#include "scene/show_state.h"
+#include "show/frame_step.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void drawWarmUpFrame(ClassicDrawing& drawing)
         glPushMatrix();
     }
 
-    drawScene(drawing, warmUpShow, kFrameAspect);
+    drawScene(drawing, viewOfShow(warmUpShow, warmUpShow.water.HeightField), kFrameAspect);
     glFinish();
 
     for (const GLenum stack : kMatrixStacks) {

@@ -7,13 +7,14 @@ void setWaterColour()
     glColor4f(kWaterColour[0], kWaterColour[1], kWaterColour[2], kWaterColour[3]);
 }
 
-void drawWaterSurface(ClassicDrawing& drawing, const WaterState& water, int32_t bathVariant, float level)
+void drawWaterSurface(ClassicDrawing& drawing, const float* heights, const uint8_t* collisionMap,
+                      int32_t bathVariant, float level)
 {
     WaterSheet& sheet = drawing.waterSheet;
     setWaterColour();
     glNormal3f(0.0f, 1.0f, 0.0f);
 
-    buildWaterSheet(water, bathVariant, sheet);
+    buildWaterSheet(heights, collisionMap, bathVariant, sheet);
 
     // Deliberately not pushed: the frame ends with the water, and the next frame's camera
     // reloads the model-view matrix.

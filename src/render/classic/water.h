@@ -9,7 +9,8 @@
 // Draws the sheet of bath `bathVariant` at `level` over the cells the collision map calls
 // water, built in the drawing's water sheet. Leaves the surface's translation and scale on the
 // model-view matrix; nothing is drawn after it.
-void drawWaterSurface(ClassicDrawing& drawing, const WaterState& water, int32_t bathVariant, float level);
+void drawWaterSurface(ClassicDrawing& drawing, const float* heights, const uint8_t* collisionMap,
+                      int32_t bathVariant, float level);
 
 // The colour of the surface and of the taps' streams.
 void setWaterColour();

@@ -12,7 +12,7 @@
 #include "render/shader/programs.h"
 #include "render/shader/vertex_data.h"
 #include "scene/room_geometry.h"
-#include "scene/show_state.h"
+#include "show/show_state.h"
 #include "water/surface.h"
 
 struct DrawBuffer {

@@ -25,9 +25,9 @@ bool init(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std
     return initShaderPath(shader(drawing), loader, report, error);
 }
 
-void draw(Drawing& drawing, const ShowState& show, float aspect)
+void draw(Drawing& drawing, const FrameView& view, float aspect)
 {
-    drawShaderScene(shader(drawing), show, aspect);
+    drawShaderScene(shader(drawing), view, aspect);
 }
 
 void warmUp(Drawing& drawing)

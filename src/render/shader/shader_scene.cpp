@@ -165,19 +165,19 @@ Matrix4 duckTransform(const Matrix4& view, float x, float y, float z, float scal
     return rotated(m, tilts[2], Axis::z);
 }
 
-void drawDucks(const ShaderDrawing& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
+void drawDucks(const ShaderDrawing& s, const FrameView& frame, const Matrix4& projection, const Matrix4& view)
 {
     const Gl3& gl = s.gl;
     const ShaderPathProgram& p = s.programs.textured;
     gl.UseProgram(p.program);
     gl.BindTexture(GL_TEXTURE_2D, s.duckTexture);
     setColour(gl, p, kWhite);
-    const DuckState& ducks = show.ducks;
+    const DuckState& ducks = *frame.ducks;
     setTransform(gl, p, projection,
                  duckTransform(view, kMainDuckPlace[0], ducks.mainDuckY, kMainDuckPlace[1], kMainDuckScale,
                                ducks.mainDuckMotion));
     drawBuffer(gl, s.duck);
-    if (show.bathVariant != 1)
+    if (frame.bathVariant != 1)
         return;
     for (int i = 0; i < 2; ++i) {
         setTransform(gl, p, projection,
@@ -208,11 +208,12 @@ void drawStream(const ShaderDrawing& s, int tap)
     gl.Disable(GL_BLEND);
 }
 
-void drawTubAndTaps(ShaderDrawing& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
+void drawTubAndTaps(ShaderDrawing& s, const FrameView& frame, const Matrix4& projection, const Matrix4& view)
 {
     const Gl3& gl = s.gl;
     const ShaderPathProgram& p = s.programs.plain;
-    const int32_t bath = show.bathVariant;
+    const int32_t bath = frame.bathVariant;
+    const StreamState& streams = *frame.streams;
     gl.UseProgram(p.program);
     setTransform(gl, p, projection, view);
     setColour(gl, p, kBathColour);
@@ -221,12 +222,12 @@ void drawTubAndTaps(ShaderDrawing& s, const ShowState& show, const Matrix4& proj
     setColour(gl, p, kFeetColour);
     drawBuffer(gl, s.feet[bath]);
 
-    if (show.streams.flowing != 0)
-        uploadStreams(s, show.streams);
+    if (streams.flowing != 0)
+        uploadStreams(s, streams);
     const float tapZ[2] = {-kTapZ, kTapZ};
     for (int i = 0; i < 2; ++i) {
         const Matrix4 tapFrame = translated(view, kTapX, kTapHeight, tapZ[i]);
-        if (show.streams.flowing != 0) {
+        if (streams.flowing != 0) {
             setTransform(gl, p, projection, tapFrame);
             setColour(gl, p, kWaterColour, kWaterColour[3]);
             drawStream(s, i);
@@ -238,20 +239,20 @@ void drawTubAndTaps(ShaderDrawing& s, const ShowState& show, const Matrix4& proj
     }
 }
 
-void drawWater(ShaderDrawing& s, const ShowState& show, const Matrix4& projection, const Matrix4& view)
+void drawWater(ShaderDrawing& s, const FrameView& frame, const Matrix4& projection, const Matrix4& view)
 {
     const Gl3& gl = s.gl;
-    const int32_t bath = show.bathVariant;
+    const int32_t bath = frame.bathVariant;
     WaterSheet& sheet = s.waterSheet;
-    buildWaterSheet(show.water, bath, sheet);
+    buildWaterSheet(frame.heights, frame.collisionMap, bath, sheet);
     const int32_t count = sheetTriangles(sheet, s.sheetIndices);
     if (count == 0)
         return;
 
     const ShaderPathProgram& p = s.programs.plain;
-    const Matrix4 frame = scaled(translated(view, 0.0f, show.timeline.waterLevel, waterGridOffset[bath]), 1.0f,
-                                 kSurfaceHeightScale, 1.0f);
-    setTransform(gl, p, projection, frame);
+    const Matrix4 sheetFrame = scaled(translated(view, 0.0f, frame.waterLevel, waterGridOffset[bath]), 1.0f,
+                                      kSurfaceHeightScale, 1.0f);
+    setTransform(gl, p, projection, sheetFrame);
     setColour(gl, p, kWaterColour, kWaterColour[3]);
 
     gl.BindVertexArray(s.sheet.vertexArray);
@@ -336,22 +337,22 @@ bool initShaderPath(ShaderDrawing& s, GlProcLoader loader, const ShaderReport& r
     return true;
 }
 
-void drawShaderScene(ShaderDrawing& s, const ShowState& show, float aspect)
+void drawShaderScene(ShaderDrawing& s, const FrameView& frame, float aspect)
 {
     const Gl3& gl = s.gl;
     gl.ClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Matrix4 projection = cameraProjection(aspect);
-    const Matrix4 view = cameraView(show.camera);
+    const Matrix4 view = cameraView(frame.camera);
 
     drawRoom(s, projection, view);
-    drawDucks(s, show, projection, view);
-    drawTubAndTaps(s, show, projection, view);
+    drawDucks(s, frame, projection, view);
+    drawTubAndTaps(s, frame, projection, view);
     // The software rasteriser starts on what is queued only at a flush: it draws the
     // opaque scene while this thread works through the water's vertices.
     gl.Flush();
     // Translucent, so last of all.
-    drawWater(s, show, projection, view);
+    drawWater(s, frame, projection, view);
     gl.BindVertexArray(0);
     gl.UseProgram(0);
 }
@@ -362,7 +363,7 @@ void warmUpShaderPath(ShaderDrawing& s)
     ShowState& warmUpShow = s.warmUpShow;
     buildScene(warmUpShow.scene);
     aimCamera(warmUpShow.camera, warmUpShow.timeline.waterLevel);
-    drawShaderScene(s, warmUpShow, kFrameAspect);
+    drawShaderScene(s, viewOfShow(warmUpShow, warmUpShow.water.HeightField), kFrameAspect);
     s.gl.Finish();
 }
 

@@ -9,7 +9,7 @@
 
 #include "render/gl_loader.h"
 #include "render/shader_report.h"
-#include "scene/show_state.h"
+#include "show/frame_step.h"
 
 struct ShaderDrawing;
 
@@ -30,7 +30,7 @@ bool shaderPathServes(const std::string& version);
 bool isEsVersion(const std::string& version);
 
 // One frame of the show, for a display of `aspect`.
-void drawShaderScene(ShaderDrawing& drawing, const ShowState& show, float aspect);
+void drawShaderScene(ShaderDrawing& drawing, const FrameView& frame, float aspect);
 
 // A frame of the drawing's own show drawn unseen before the show starts (still water, the
 // first bath), waited for.

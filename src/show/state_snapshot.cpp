@@ -1,12 +1,8 @@
-#include "state_snapshot.h"
+#include "show/state_snapshot.h"
 
 #include <cassert>
 #include <cstdio>
 #include <cstring>
-
-#include "app/show_start.h"
-#include "output_files.h"
-#include "util/numeric.h"
 
 namespace {
 
@@ -48,8 +44,6 @@ public:
 private:
     uint8_t* out_;
 };
-
-uint8_t snapshotBuffer[kStateSnapshotBytes];
 
 } // namespace
 
@@ -97,12 +91,4 @@ std::string stateSnapshotName(uint32_t frame)
     char name[32];
     std::snprintf(name, sizeof name, "state-%06u.bin", frame);
     return name;
-}
-
-bool writeStateSnapshot(const std::string& directory, const ShowState& show, uint32_t frame,
-                        std::string& error)
-{
-    encodeStateSnapshot(show, frame, snapshotBuffer);
-    return writeFileAtomically(directory + "/" + stateSnapshotName(frame), snapshotBuffer,
-                               sizeof snapshotBuffer, error);
 }

@@ -13,18 +13,14 @@
 #include <cstdint>
 #include <string>
 
+#include "show/show_state.h"
+
 constexpr uint32_t kStateSnapshotVersion = 1;
 constexpr size_t kStateHeaderBytes = 108;
 constexpr size_t kStateSnapshotBytes = 719340;
-
-struct ShowState;
 
 // Encodes the show's state into `out`, which holds kStateSnapshotBytes.
 void encodeStateSnapshot(const ShowState& show, uint32_t frame, uint8_t* out);
 
 // "state-000012.bin" for frame 12.
 std::string stateSnapshotName(uint32_t frame);
-
-// Writes DIR/state-NNNNNN.bin whole, or nothing with a reason.
-bool writeStateSnapshot(const std::string& directory, const ShowState& show, uint32_t frame,
-                        std::string& error);

@@ -24,6 +24,6 @@ struct ShowState {
     StreamState streams;
     RandomState random;       // the one generator the photons, ducks and streams draw from
     int32_t bathVariant = 0;  // bath shown, 0 or 1; switched by the scroll text's "b" code
-    bool sceneReady = false;  // raised by startShow as its last act; no frame runs before it
+    bool sceneReady = false;  // raised by startShow; no frame runs before it
     bool showEnded = false;  // set by the frame step when the scroll text's end code fires
 };
