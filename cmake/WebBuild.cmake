@@ -7,7 +7,7 @@
 # the media command language and rule it shares with the other systems.
 file(GLOB KABRINO_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/*.cpp)
-foreach(shared media_command media_rule media_notices sound_commands)
+foreach(shared media_command media_rule media_notices sound_commands sound_channel)
   list(APPEND KABRINO_WEB_PLATFORM_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/${shared}.cpp)
 endforeach()
 # PNG output serves the native tools only; the classic drawing needs GL 1.x; the desktop shell

@@ -10,7 +10,7 @@ add_link_options(-static)
 # command thread it shares with Linux.
 file(GLOB KABRINO_WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/win32/*.cpp)
-foreach(shared media_command media_rule media_notices media_queue sound_commands)
+foreach(shared media_command media_rule media_notices media_queue sound_commands sound_channel)
   list(APPEND KABRINO_WINDOWS_PLATFORM_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/${shared}.cpp)
 endforeach()
 # PNG output serves the tools and tests only.
