@@ -1,7 +1,10 @@
 // Why a sound is not heard, said once on standard error; the show goes on without it.
 #pragma once
 
-#include "platform/media_command.h"
+#include <cstddef>
+
+// The longest file name a notice or a sound keeps, with its terminating NUL.
+constexpr size_t kMediaNameSize = 256;
 
 // Why `path` cannot be played from disk ("not found", "not a file", "permission denied", or the
 // system's own words), or null when it is a regular file that opens for reading. Pipes and

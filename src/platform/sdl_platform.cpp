@@ -10,8 +10,7 @@
 
 #include <SDL.h>
 #include "platform/box_process.h"
-#include "platform/media_player.h"
-#include "platform/sound_commands.h"
+#include "platform/sound_player.h"
 #include "platform/message_boxes.h"
 #include "platform/quit_signals.h"
 #include "platform/sdl_gl_attributes.h"
@@ -296,7 +295,7 @@ public:
         SDL_PushEvent(&event);
     }
 
-    void playSound(SoundCue cue) override { sendSoundCue(mediaPlayerCommand, cue); }
+    void playSound(SoundCue cue) override { playShowSound(cue); }
 
 private:
     void destroyWindow()
@@ -308,7 +307,7 @@ private:
 
     void close()
     {
-        shutDownMediaPlayer();
+        shutDownSoundPlayer();
         boxes_.endSpare();
         if (!initialised_)
             return;

@@ -1,4 +1,4 @@
-// The video side of the capture tool: which sounds the show's media commands amount to,
+// The video side of the capture tool: which sounds the show's cues amount to,
 // frames through ffmpeg the right way up, the sounds muxed in at their times, and ffmpeg
 // missing or failing leaving no file behind.
 #include <gtest/gtest.h>
@@ -21,17 +21,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(AudioCues, TheDrainSoundReplacesTheMusicOnceAtItsFirstRequest)
+TEST(AudioCues, TheDrainSoundReplacesTheMusicOnceAtItsCue)
 {
     AudioCueRecorder r;
-    EXPECT_EQ(r.command("open \"rubberduckie.mp3\" alias mympg"), 0);
-    EXPECT_EQ(r.command("play mympg"), 0);
+    r.take(SoundCue::song);
     for (uint32_t ms = 1000; ms < 1500; ms += 10) {
         r.setClock(ms);
-        if (ms >= 1430) {  // every draining frame asks again
-            EXPECT_EQ(r.command("open \"tubdrain.mp3\" alias mympg"), 0);
-            EXPECT_EQ(r.command("play mympg"), 0);
-        }
+        // Repeats of a cue never start its sound over.
+        r.take(ms >= 1430 ? SoundCue::drain : SoundCue::none);
+        if (ms == 1200)
+            r.take(SoundCue::song);
     }
     ASSERT_EQ(r.cues().size(), 2u);
     EXPECT_EQ(r.cues()[0].file, "rubberduckie.mp3");
@@ -42,26 +41,20 @@ TEST(AudioCues, TheDrainSoundReplacesTheMusicOnceAtItsFirstRequest)
     EXPECT_EQ(r.cues()[1].endMs, UINT32_MAX);
 }
 
-TEST(AudioCues, StopAndPlayStartOverCloseEndsAndUnknownCommandsChangeNothing)
+TEST(AudioCues, AResetForgetsTheRunAndTheSongStartsAgain)
 {
     AudioCueRecorder r;
-    r.command("OPEN \"a b.mp3\" Alias x");
-    EXPECT_EQ(r.command("Play x"), 0);
-    r.setClock(300);
-    EXPECT_EQ(r.command("stop x"), 0);
-    r.setClock(500);
-    EXPECT_EQ(r.command("play x"), 0);
-    r.setClock(900);
-    EXPECT_EQ(r.command("close x"), 0);
-    EXPECT_NE(r.command("play x"), 0);      // closed
-    EXPECT_NE(r.command("play nobody"), 0);
-    EXPECT_NE(r.command("seek x to 5"), 0);
-    ASSERT_EQ(r.cues().size(), 2u);
-    EXPECT_EQ(r.cues()[0].file, "a b.mp3");
-    EXPECT_EQ(r.cues()[0].endMs, 300u);
-    EXPECT_EQ(r.cues()[1].file, "a b.mp3");  // from its beginning again
-    EXPECT_EQ(r.cues()[1].startMs, 500u);
-    EXPECT_EQ(r.cues()[1].endMs, 900u);
+    r.take(SoundCue::song);
+    r.setClock(700);
+    r.take(SoundCue::drain);
+    r.reset();
+    EXPECT_TRUE(r.cues().empty());
+    r.setClock(50);
+    r.take(SoundCue::song);
+    ASSERT_EQ(r.cues().size(), 1u);
+    EXPECT_EQ(r.cues()[0].file, "rubberduckie.mp3");
+    EXPECT_EQ(r.cues()[0].startMs, 50u);
+    EXPECT_EQ(r.cues()[0].endMs, UINT32_MAX);
 }
 
 // A scratch directory that is the working directory while a test runs.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/installed_music.h"
-#include "platform/media_command.h"
+#include "platform/media_notices.h"
 
 namespace {
 

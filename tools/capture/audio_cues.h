@@ -1,46 +1,35 @@
-// What the show asks the media layer to play, and when, recorded instead of played so the
-// video can carry the same sound: the music from the start, the drain sound from its
-// first request. The demo's media rule decides (platform/media_rule.h): the recorder only
-// notes where each sound starts and where it is stopped or replaced.
+// What the show asks to be heard, and when, recorded instead of played so the video can carry
+// the same sound: the song from the start, the drain sound from its cue. The sound channel
+// decides what a cue does (platform/sound_channel.h), as it does for the demo's players: the
+// recorder only notes where each sound starts and where the next one takes its place.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/media_rule.h"
+#include "platform/sound_channel.h"
 
 // One stretch of a sound file on the show's time line.
 struct AudioCue {
     std::string file;
     uint32_t startMs = 0;            // where it starts on the time line
-    uint32_t endMs = UINT32_MAX;     // where it is stopped or closed; UINT32_MAX = never
+    uint32_t endMs = UINT32_MAX;     // where another sound takes its place; UINT32_MAX = never
 };
 
 class AudioCueRecorder {
 public:
-    AudioCueRecorder() { reset(); }
-
-    // The time line position of the commands that follow.
+    // The time line position of the cues that follow.
     void setClock(uint32_t ms) { clockMs_ = ms; }
     void reset();
 
-    // Takes one command string; 0 when understood, 1 otherwise (nothing changes then).
-    int command(const char* text);
+    // Takes the frame's cue (none changes nothing).
+    void take(SoundCue cue);
 
     const std::vector<AudioCue>& cues() const { return cues_; }
 
 private:
-    void halt(int slot);
-
-    static constexpr size_t kNotPlaying = SIZE_MAX;
-
     uint32_t clockMs_ = 0;
-    MediaRule rule_;
-    size_t playingCue_[MediaRule::kSlots];  // cues_ index of each alias's sound, or kNotPlaying
+    SoundChannel channel_;
     std::vector<AudioCue> cues_;
 };
-
-// The recorder the capture tool installs as the media command handler.
-AudioCueRecorder& captureAudioCues();
-int recordMediaCommand(const char* command);

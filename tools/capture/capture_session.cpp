@@ -11,7 +11,6 @@
 #include "music_folder.h"
 #include "output_files.h"
 #include "progress_meter.h"
-#include "platform/sound_commands.h"
 #include "snapshot_files.h"
 
 namespace {
@@ -88,8 +87,8 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     largePixels_.assign(drawing && factor > 1 ? pictureBytes * factor * factor : 0, 0);
 
     // The demo's start-up, with the seed in place of the tick count.
-    captureAudioCues().reset();
-    sendSoundCue(recordMediaCommand, startShow(run_->show, options_.seed));
+    audioCues_.reset();
+    audioCues_.take(startShow(run_->show, options_.seed));
 
     if (drawing && !prepareCaptureGraphics(options_.renderer, error))
         return false;
@@ -131,10 +130,10 @@ bool CaptureSession::step(std::string& error)
     const bool wantPixels = wantPicture || wantVideo;
 
     const int32_t frameTime = frameTimeOf(options_, frame);
-    captureAudioCues().setClock(options_.videoFps == 60 ? clockMs_ : (frame - 1) * kFrameClockMs);
+    audioCues_.setClock(options_.videoFps == 60 ? clockMs_ : (frame - 1) * kFrameClockMs);
     clockMs_ += static_cast<uint32_t>(frameTime);
     const FrameResult result = frameStep(run_->show, run_->scratch, frameTime);
-    sendSoundCue(recordMediaCommand, result.cue);
+    audioCues_.take(result.cue);
     ended_ = result.ended;
     frame_ = frame;
     // A frame whose picture nobody asked for is advanced but not drawn; the end code's frame
@@ -175,7 +174,7 @@ bool CaptureSession::finish(std::string& error)
 
 std::vector<AudioCue> CaptureSession::soundCues() const
 {
-    return cuesInFolder(captureAudioCues().cues(), musicFolder_);
+    return cuesInFolder(audioCues_.cues(), musicFolder_);
 }
 
 std::vector<uint32_t> CaptureSession::missedPictures() const

@@ -9,6 +9,7 @@
 
 #include "show/frame_step.h"
 #include "show/show_start.h"
+#include "audio_cues.h"
 #include "capture_options.h"
 #include "video_encoder.h"
 
@@ -65,6 +66,7 @@ private:
     CaptureOptions options_;
     std::unique_ptr<ShowRun> run_ = std::make_unique<ShowRun>();
     VideoEncoder video_;
+    AudioCueRecorder audioCues_;  // the sounds the show asked for, on the video's time line
     std::string musicFolder_;  // "" for the working directory
     std::vector<uint8_t> pixels_;
     std::vector<uint8_t> largePixels_;  // the supersampled picture, before it is filtered down

@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "platform/media_notices.h"
-#include "platform/media_player.h"
-#include "platform/media_rule.h"
 #include "platform/mp3_stream.h"
+#include "platform/sound_player.h"
 
 namespace {
 
@@ -101,33 +100,27 @@ protected:
 
     static void TearDownTestSuite()
     {
-        shutDownMediaPlayer();
+        shutDownSoundPlayer();
         std::system(("rm -rf \"" + workDir + "\"").c_str());
     }
 
     void SetUp() override
     {
-        shutDownMediaPlayer();
+        shutDownSoundPlayer();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    void TearDown() override { shutDownMediaPlayer(); }
+    void TearDown() override { shutDownSoundPlayer(); }
 
-    static int send(const std::string& command) { return mediaPlayerCommand(command.c_str()); }
+    static void play(const char* file) { playSoundFile(path(file).c_str()); }
 
-    static int openAs(const char* file, const char* alias)
+    // Waits for the player to leave the given state; the status afterwards.
+    static SoundStatus waitWhile(SoundState state, double seconds = 10.0)
     {
-        return send("open \"" + path(file) + "\" alias " + alias);
-    }
-
-    // Waits for the alias to leave the given state; the status afterwards.
-    static MediaStatus waitWhile(const char* alias, MediaState state, double seconds = 10.0)
-    {
-        MediaStatus status;
+        SoundStatus status = soundStatus();
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            if (!mediaStatus(alias, status) || status.state != state)
-                break;
+        while (status.state == state && Clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            status = soundStatus();
         }
         return status;
     }
@@ -272,23 +265,17 @@ TEST_F(MediaFiles, RandomBytesEndOneWayOrAnother)
     EXPECT_LT(steps, 100000);
 }
 
-// --- the interpreter ---
+// --- the player ---
 
 TEST_F(MediaFiles, PlaysThroughTheDummyDriverToTheEnd)
 {
-    ASSERT_EQ(openAs("tone.mp3", "m"), kMediaOk);
-    ASSERT_EQ(send("play m"), kMediaOk);
-    const MediaStatus status = waitWhile("m", MediaState::Playing);
-    EXPECT_EQ(status.state, MediaState::Ended);
+    play("tone.mp3");
+    const SoundStatus status = waitWhile(SoundState::Playing);
+    EXPECT_EQ(status.state, SoundState::Ended);
     EXPECT_EQ(status.framesDecoded, 44100u);
     EXPECT_EQ(status.rate, 44100);
     EXPECT_EQ(status.channels, 2);
-    // Played to its end: "play" does not start it again.
-    EXPECT_EQ(send("play m"), kMediaOk);
-    MediaStatus after;
-    ASSERT_TRUE(mediaStatus("m", after));
-    EXPECT_EQ(after.starts, 1u);
-    EXPECT_EQ(after.state, MediaState::Ended);
+    EXPECT_EQ(status.starts, 1u);
 }
 
 TEST_F(MediaFiles, PlaysThroughTheDiskDriver)
@@ -296,10 +283,9 @@ TEST_F(MediaFiles, PlaysThroughTheDiskDriver)
     const std::string output = path("disk.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    ASSERT_EQ(openAs("tone.mp3", "m"), kMediaOk);
-    ASSERT_EQ(send("play m"), kMediaOk);
-    EXPECT_EQ(waitWhile("m", MediaState::Playing).state, MediaState::Ended);
-    shutDownMediaPlayer();
+    play("tone.mp3");
+    EXPECT_EQ(waitWhile(SoundState::Playing).state, SoundState::Ended);
+    shutDownSoundPlayer();
     unsetenv("SDL_DISKAUDIOFILE");
 
     // The device took the tone as 16-bit stereo at 44.1 kHz. Under load the device may have
@@ -325,100 +311,109 @@ TEST_F(MediaFiles, PlaysThroughTheDiskDriver)
     EXPECT_NEAR(crossings, 440, 2);
 }
 
-TEST_F(MediaFiles, TheShowsCommandsPlayTheMusicThenTheDrainSoundOnce)
-{
-    ASSERT_EQ(openAs("tone.mp3", "mympg"), kMediaOk);
-    ASSERT_EQ(send("play mympg"), kMediaOk);
-    MediaStatus status;
-    ASSERT_TRUE(mediaStatus("mympg", status));
-    EXPECT_EQ(status.state, MediaState::Playing);
-
-    // Every draining frame sends the same pair.
-    for (int frame = 0; frame < 100; ++frame) {
-        EXPECT_EQ(openAs("drain.mp3", "mympg"), kMediaOk);
-        EXPECT_EQ(send("play mympg"), kMediaOk);
+// The show's cues as the demo plays them, from a working directory holding the two files.
+class ShowSounds : public MediaFiles {
+protected:
+    void SetUp() override
+    {
+        MediaFiles::SetUp();
+        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
+        char pattern[] = "/tmp/kabrino_show_sounds_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        ASSERT_EQ(chdir(folder_.c_str()), 0);
     }
-    ASSERT_TRUE(mediaStatus("mympg", status));
-    EXPECT_EQ(status.file, path("drain.mp3"));
-    EXPECT_EQ(status.opens, 2u);
+    void TearDown() override
+    {
+        MediaFiles::TearDown();
+        ASSERT_EQ(chdir(previous_), 0);
+        std::system(("rm -rf \"" + folder_ + "\"").c_str());
+    }
+    void provide(const char* file, const char* as)
+    {
+        ASSERT_EQ(symlink(path(file).c_str(), as), 0);
+    }
+
+    char previous_[4096] = {};
+    std::string folder_;
+};
+
+TEST_F(ShowSounds, TheSongThenTheDrainSoundOnceWhateverRepeats)
+{
+    provide("tone.mp3", "rubberduckie.mp3");
+    provide("drain.mp3", "tubdrain.mp3");
+    playShowSound(SoundCue::song);
+    SoundStatus status = soundStatus();
+    EXPECT_STREQ(status.file, "rubberduckie.mp3");
+    EXPECT_EQ(status.state, SoundState::Playing);
+
+    for (int frame = 0; frame < 100; ++frame)
+        playShowSound(frame % 2 == 0 ? SoundCue::drain : SoundCue::none);
+    status = soundStatus();
+    EXPECT_STREQ(status.file, "tubdrain.mp3");
     EXPECT_EQ(status.starts, 2u);
-    status = waitWhile("mympg", MediaState::Playing);
-    EXPECT_EQ(status.state, MediaState::Ended);
+    status = waitWhile(SoundState::Playing);
+    EXPECT_EQ(status.state, SoundState::Ended);
     EXPECT_EQ(status.framesDecoded, 11025u);
 
-    // Still draining after the sound ended: it is not heard again.
-    EXPECT_EQ(openAs("drain.mp3", "mympg"), kMediaOk);
-    EXPECT_EQ(send("play mympg"), kMediaOk);
-    ASSERT_TRUE(mediaStatus("mympg", status));
-    EXPECT_EQ(status.opens, 2u);
+    // The drain cued again after its sound ended: it is not heard again.
+    playShowSound(SoundCue::drain);
+    status = soundStatus();
     EXPECT_EQ(status.starts, 2u);
+    EXPECT_EQ(status.state, SoundState::Ended);
 }
 
-TEST_F(MediaFiles, AMissingFileLeavesTheAliasAsItWas)
+TEST_F(ShowSounds, AMissingDrainSoundLeavesTheSongPlayingAndIsNamedOnce)
 {
-    ASSERT_EQ(openAs("tone.mp3", "mympg"), kMediaOk);
-    ASSERT_EQ(send("play mympg"), kMediaOk);
-    EXPECT_EQ(openAs("missing.mp3", "mympg"), kMediaFileNotFound);
-    MediaStatus status;
-    ASSERT_TRUE(mediaStatus("mympg", status));
+    provide("tone.mp3", "rubberduckie.mp3");
+    ::testing::internal::CaptureStderr();
+    playShowSound(SoundCue::song);
+    for (int frame = 0; frame < 50; ++frame)
+        playShowSound(SoundCue::drain);
+    const SoundStatus status = soundStatus();
+    EXPECT_STREQ(status.file, "rubberduckie.mp3");
+    EXPECT_EQ(status.state, SoundState::Playing);
+    EXPECT_EQ(status.starts, 1u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kabrino: tubdrain.mp3: not found, the show runs without it\n");
+}
+
+TEST_F(MediaFiles, AFileThatIsNotThereLeavesWhatPlaysPlaying)
+{
+    play("tone.mp3");
+    ::testing::internal::CaptureStderr();
+    play("missing.mp3");
+    ::testing::internal::GetCapturedStderr();
+    const SoundStatus status = soundStatus();
     EXPECT_EQ(status.file, path("tone.mp3"));
-    EXPECT_EQ(status.state, MediaState::Playing);
-}
-
-TEST_F(MediaFiles, StopThenPlayStartsAgainAndCloseForgets)
-{
-    ASSERT_EQ(openAs("drain.mp3", "a"), kMediaOk);
-    ASSERT_EQ(send("play a"), kMediaOk);
-    ASSERT_EQ(send("stop a"), kMediaOk);
-    ASSERT_EQ(send("play a"), kMediaOk);
-    MediaStatus status;
-    ASSERT_TRUE(mediaStatus("a", status));
-    EXPECT_EQ(status.starts, 2u);
-    EXPECT_EQ(waitWhile("a", MediaState::Playing).framesDecoded, 11025u);
-
-    ASSERT_EQ(send("close a"), kMediaOk);
-    EXPECT_FALSE(mediaStatus("a", status));
-    EXPECT_EQ(send("play a"), kMediaUnknownAlias);
-    EXPECT_EQ(send("frobnicate a"), kMediaBadCommand);
-}
-
-TEST_F(MediaFiles, AliasesRunOut)
-{
-    for (int i = 0; i < MediaRule::kSlots; ++i)
-        EXPECT_EQ(openAs("drain.mp3", ("a" + std::to_string(i)).c_str()), kMediaOk);
-    EXPECT_EQ(openAs("drain.mp3", "e"), kMediaNoFreeAlias);
-    EXPECT_EQ(send("close a1"), kMediaOk);
-    EXPECT_EQ(openAs("drain.mp3", "e"), kMediaOk);
+    EXPECT_EQ(status.state, SoundState::Playing);
+    EXPECT_EQ(status.starts, 1u);
 }
 
 struct PlayerBadFileCase {
     const char* file;
-    int openResult;
-    MediaState settles;
+    bool starts;        // false: refused on the spot, nothing started
+    SoundState settles;
 };
 
 void PrintTo(const PlayerBadFileCase& c, std::ostream* out) { *out << c.file; }
 
 class PlayerBadFile : public MediaFiles, public ::testing::WithParamInterface<PlayerBadFileCase> {};
 
-TEST_P(PlayerBadFile, CommandsReturnAtOnceAndTheShowRunsOn)
+TEST_P(PlayerBadFile, ReturnsAtOnceAndTheShowRunsOn)
 {
     const PlayerBadFileCase& c = GetParam();
+    ::testing::internal::CaptureStderr();
     const auto start = Clock::now();
-    EXPECT_EQ(openAs(c.file, "m"), c.openResult);
-    if (c.openResult != kMediaOk)
-        EXPECT_EQ(send("play m"), kMediaUnknownAlias);
-    else
-        EXPECT_EQ(send("play m"), kMediaOk);
-    // A frame's worth of work is far less; reading the 8 GiB file in the command would take
+    play(c.file);
+    // A frame's worth of work is far less; reading the 8 GiB file in the call would take
     // far more, even on a quiet machine.
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
-    if (c.openResult != kMediaOk)
-        return;
-    const MediaStatus status = waitWhile("m", MediaState::Playing, 30.0);
+    const SoundStatus status = waitWhile(SoundState::Playing, 30.0);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status.starts, c.starts ? 1u : 0u);
     EXPECT_EQ(status.state, c.settles);
-    if (c.settles == MediaState::Failed) {
-        EXPECT_EQ(send("play m"), kMediaUnplayable);
+    if (c.settles == SoundState::Failed) {
         // Refused before anything reached the speakers.
         EXPECT_EQ(status.framesDecoded, 0u);
     }
@@ -426,28 +421,27 @@ TEST_P(PlayerBadFile, CommandsReturnAtOnceAndTheShowRunsOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Media, PlayerBadFile,
-    ::testing::Values(PlayerBadFileCase{"missing.mp3", kMediaFileNotFound, MediaState::Failed},
-                      PlayerBadFileCase{"fifo.mp3", kMediaFileNotFound, MediaState::Failed},
-                      PlayerBadFileCase{"folder.mp3", kMediaFileNotFound, MediaState::Failed},
-                      PlayerBadFileCase{"empty.mp3", kMediaOk, MediaState::Failed},
-                      PlayerBadFileCase{"truncated.mp3", kMediaOk, MediaState::Ended},
-                      PlayerBadFileCase{"huge.mp3", kMediaOk, MediaState::Failed},
-                      PlayerBadFileCase{"wave.mp3", kMediaOk, MediaState::Failed}));
+    ::testing::Values(PlayerBadFileCase{"missing.mp3", false, SoundState::Idle},
+                      PlayerBadFileCase{"fifo.mp3", false, SoundState::Idle},
+                      PlayerBadFileCase{"folder.mp3", false, SoundState::Idle},
+                      PlayerBadFileCase{"empty.mp3", true, SoundState::Failed},
+                      PlayerBadFileCase{"truncated.mp3", true, SoundState::Ended},
+                      PlayerBadFileCase{"huge.mp3", true, SoundState::Failed},
+                      PlayerBadFileCase{"wave.mp3", true, SoundState::Failed}));
 
 TEST_F(MediaFiles, ShutDownDoesNotWaitForAHugeFile)
 {
-    ASSERT_EQ(openAs("huge.mp3", "m"), kMediaOk);
-    ASSERT_EQ(send("play m"), kMediaOk);
+    play("huge.mp3");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto start = Clock::now();
-    shutDownMediaPlayer();
+    shutDownSoundPlayer();
     // Scanning the 8 GiB for a frame would take minutes on a loaded machine; the bound leaves
     // room for one.
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
 }
 
 // What a user sees on standard error when a sound cannot be played: one line per file, however
-// often the show asks for it (the drain's pair of commands comes every frame).
+// often it is asked for.
 struct ReportCase {
     const char* file;
     const char* says;  // empty: nothing at all
@@ -461,12 +455,10 @@ TEST_P(PlayerReport, NamesTheFileOnceAndTheShowGoesOn)
 {
     const ReportCase& c = GetParam();
     ::testing::internal::CaptureStderr();
-    for (int frame = 0; frame < 50; ++frame) {
-        openAs(c.file, "mympg");
-        send("play mympg");
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        play(c.file);
+        waitWhile(SoundState::Playing);
     }
-    waitWhile("mympg", MediaState::Playing);
-    waitWhile("mympg", MediaState::Opened);
     const std::string err = ::testing::internal::GetCapturedStderr();
     if (*c.says == '\0') {
         EXPECT_EQ(err, "");
@@ -484,33 +476,16 @@ INSTANTIATE_TEST_SUITE_P(Media, PlayerReport,
                                            ReportCase{"folder.mp3", "not a file"},
                                            ReportCase{"empty.mp3", "not a playable MP3"},
                                            ReportCase{"wave.mp3", "not a playable MP3"},
-                                           ReportCase{"tone.mp3", ""}));
-
-TEST_F(MediaFiles, TheMusicMissingAndTheDrainSoundMissingAreEachNamedOnce)
-{
-    ::testing::internal::CaptureStderr();
-    openAs("missing.mp3", "mympg");
-    send("play mympg");
-    for (int frame = 0; frame < 50; ++frame) {
-        openAs("gone.mp3", "mympg");
-        send("play mympg");
-    }
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "kabrino: " + path("missing.mp3") + ": not found, the show runs without it\n"
-                   "kabrino: " + path("gone.mp3") + ": not found, the show runs without it\n");
-}
+                                           ReportCase{"drain.mp3", ""}));
 
 TEST_F(MediaFiles, NoSoundDeviceMeansSilence)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStderr();
-    ASSERT_EQ(openAs("drain.mp3", "m"), kMediaOk);
-    ASSERT_EQ(send("play m"), kMediaOk);
-    EXPECT_EQ(waitWhile("m", MediaState::Playing).state, MediaState::Failed);
-    EXPECT_EQ(send("play m"), kMediaUnplayable);
-    ASSERT_EQ(openAs("tone.mp3", "n"), kMediaOk);
-    ASSERT_EQ(send("play n"), kMediaOk);
-    EXPECT_EQ(waitWhile("n", MediaState::Playing).state, MediaState::Failed);
+    play("drain.mp3");
+    EXPECT_EQ(waitWhile(SoundState::Playing).state, SoundState::Failed);
+    play("tone.mp3");
+    EXPECT_EQ(waitWhile(SoundState::Playing).state, SoundState::Failed);
     // Said once for the device, not once for every file.
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kabrino: no sound device, the show runs silent\n");
 }
