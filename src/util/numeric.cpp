@@ -1,7 +1,6 @@
 #include "util/numeric.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "util/sine.h"
@@ -17,11 +16,6 @@ void fillBytes(void* buffer, int value, uint32_t byteCount)
     if (byteCount == 0)
         return;
     std::memset(buffer, value & 0xFF, byteCount);
-}
-
-void* allocFixed(uint32_t byteCount)
-{
-    return std::malloc(byteCount == 0 ? 1 : byteCount);
 }
 
 const char* findChar(const char* text, int ch)

@@ -18,9 +18,6 @@ void copyWords(void* destination, const void* source, uint32_t byteCount);
 // Stores the low byte of value into byteCount bytes (whole words first, then the tail).
 void fillBytes(void* buffer, int value, uint32_t byteCount);
 
-// Fixed memory that lives for the whole run; not cleared. Null when the system has none.
-void* allocFixed(uint32_t byteCount);
-
 // -x for x < 0, otherwise x itself (so -0.0 and NaN come back unchanged).
 inline double absValue(double x)
 {

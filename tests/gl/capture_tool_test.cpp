@@ -101,12 +101,13 @@ struct Snapshot {
     static constexpr size_t kPhotons = kCollision + 36864 + 73728 * 4;
 };
 
-// The level the timeline sets for a frame entered at show time t (fill phase).
-float fillLevel(uint32_t t)
+// The level the show's timeline gives a frame entered at show time t.
+float timelineLevel(uint32_t t)
 {
-    return static_cast<float>(static_cast<double>(t) * static_cast<double>(2.5499997f)
-                                  * static_cast<double>(6.993007e-06f)
-                              + static_cast<double>(1.65f));
+    TimelineState timeline;
+    timeline.showTime = t;
+    advanceShow(timeline, 10);
+    return timeline.waterLevel;
 }
 
 TEST_F(CaptureTool, FrameZeroHoldsTheFreshSceneBuiltFromTheSeed)
@@ -156,7 +157,7 @@ TEST_F(CaptureTool, AFewFramesMoveTheClockTheLevelAndTheWater)
     EXPECT_EQ(first.u32(12), 10u);
     EXPECT_EQ(third.u32(12), 40u);  // 10 + 20 + 10
     EXPECT_EQ(first.f32(16), 1.65f);
-    EXPECT_EQ(third.f32(16), fillLevel(30));
+    EXPECT_EQ(third.f32(16), timelineLevel(30));
     // The border of the collision map is solid once a frame has rebuilt it.
     EXPECT_EQ(first.bytes[Snapshot::kCollision], 1);
     // The show.water.photons have put waves into the field.

@@ -90,41 +90,35 @@ TEST_F(PhotonTest, SpawnWithTapsStoppedKeepsThePositionAndUsesTwoDraws)
     EXPECT_LE(p.phase, 5.0f);
 }
 
-TEST_F(PhotonTest, TwoAndAHalfCellsOverOpenWater)
+// Moves longer than a cell go in unit steps, then the remainder; a wall met in either ends
+// the move where that step began, reflected and weakened.
+TEST_F(PhotonTest, MovesOfSeveralCellsStopAtTheFirstWall)
 {
-    Photon& p = show.water.photons[0];
-    p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(show.water, show.random, 25, show.timeline.tapsRunning != 0);
-    EXPECT_EQ(p.x, 13.0f);
-    EXPECT_EQ(p.y, 20.5f);
-    EXPECT_EQ(p.phase, 50.0f);
-    EXPECT_EQ(p.amplitude, 0.99f);
-}
-
-TEST_F(PhotonTest, WallHitInAUnitStepEndsTheMoveAndReflects)
-{
-    makeSolid(12, 20, -1.0f, 0.0f);
-    Photon& p = show.water.photons[0];
-    p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(show.water, show.random, 25, show.timeline.tapsRunning != 0);
-    EXPECT_EQ(p.x, 11.5f) << "back to where the failed unit step began";
-    EXPECT_EQ(p.y, 20.5f);
-    EXPECT_EQ(p.amplitude, 1.0f * 0.7f * 0.99f);
-    EXPECT_EQ(p.dirX, -1.0f);
-    EXPECT_EQ(p.dirY, 0.0f);
-    EXPECT_EQ(p.phase, 50.0f);
-}
-
-TEST_F(PhotonTest, WallHitInTheRemainderStepHasItsFullEffect)
-{
-    makeSolid(12, 20, -1.0f, 0.0f);
-    Photon& p = show.water.photons[0];
-    p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
-    stepPhotons(show.water, show.random, 15, show.timeline.tapsRunning != 0);  // one unit step to 11.5, then 0.5 more into the wall
-    EXPECT_EQ(p.x, 11.5f);
-    EXPECT_EQ(p.amplitude, 0.7f * 0.99f);
-    EXPECT_EQ(p.dirX, -1.0f);
-    EXPECT_EQ(p.phase, 50.0f);
+    const struct {
+        const char* name;
+        int32_t dtMs;
+        bool wall;  // cell (12, 20) solid, facing -x
+        float wantX, wantAmplitude, wantDirX;
+    } cases[] = {
+        {"two and a half cells over open water", 25, false, 13.0f, 0.99f, 1.0f},
+        {"a wall in a unit step: back to where it began", 25, true, 11.5f, 1.0f * 0.7f * 0.99f, -1.0f},
+        {"a wall in the remainder step has its full effect", 15, true, 11.5f, 0.7f * 0.99f, -1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show.water = WaterState{};
+        if (c.wall)
+            makeSolid(12, 20, -1.0f, 0.0f);
+        Photon& p = show.water.photons[0];
+        p = Photon{10.5f, 20.5f, 1.0f, 0.0f, 1.0f, 0.0f};
+        stepPhotons(show.water, show.random, c.dtMs, show.timeline.tapsRunning != 0);
+        EXPECT_EQ(p.x, c.wantX);
+        EXPECT_EQ(p.y, 20.5f);
+        EXPECT_EQ(p.amplitude, c.wantAmplitude);
+        EXPECT_EQ(p.dirX, c.wantDirX);
+        EXPECT_EQ(p.dirY, 0.0f);
+        EXPECT_EQ(p.phase, 50.0f);
+    }
 }
 
 // At 10 ms a move is one cell long: shorter than a cell on both axes it is a single partial

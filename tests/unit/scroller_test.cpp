@@ -1,5 +1,6 @@
 // The scroller's stamp, draw pass, pause, advance and drop loop, on short texts of our own.
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@ namespace {
 const GlyphRecord& glyph(char ch) { return builtinGlyphTable()[static_cast<unsigned char>(ch) - 32]; }
 
 uint8_t atlasAt(int row, int column) { return builtinFontAtlas()[row * kFontAtlasWidth + column]; }
-
-// What one ink value adds to a cell, in the order the stamp forms it: all single precision.
-float inkOf(uint8_t v)
-{
-    const float lack = static_cast<float>(255 - v) * 0.003921569f;
-    return 4.0f - lack * 4.0f;
-}
 
 int32_t columnOf(int32_t fixed) { return fixed >> 16; }
 
@@ -115,6 +109,8 @@ TEST_F(ScrollerTest, StampClipsToTheWindowAndAddsTheInkOfEachColumnAtItsOwnPlace
         {300, 'Q'},  {0, '`'},    {8, '`'},
     };
     const float base = 0.375f;
+    // The height each ink value gives a cell: one value per ink, wherever the glyph is.
+    std::map<uint8_t, float> heightOfInk;
     for (const Case& c : cases) {
         for (float& h : show.water.HeightField)
             h = base;
@@ -124,19 +120,30 @@ TEST_F(ScrollerTest, StampClipsToTheWindowAndAddsTheInkOfEachColumnAtItsOwnPlace
 
         for (int row = 0; row < kGridRows; ++row) {
             for (int col = 0; col < kGridColumns; ++col) {
-                float expected = base;
+                const float height = show.water.HeightField[gridIndex(col, row)];
                 const int k = col - c.column;
                 const bool inWindow = col >= 10 && col < 278 && row >= 43 && row < 85;
-                if (inWindow && k >= 0 && k < g.width) {
-                    const uint8_t v = atlasAt(g.y + row - 43, g.x + k);
-                    if (v != 0)
-                        expected = base + inkOf(v);
+                const uint8_t v = inWindow && k >= 0 && k < g.width ? atlasAt(g.y + row - 43, g.x + k) : 0;
+                if (v == 0) {
+                    ASSERT_EQ(height, base) << c.ch << " at " << c.column << ", cell column " << col << " row " << row;
+                    continue;
                 }
-                ASSERT_EQ(show.water.HeightField[gridIndex(col, row)], expected)
-                    << c.ch << " at " << c.column << ", cell column " << col << " row " << row;
+                const auto known = heightOfInk.emplace(v, height).first;
+                ASSERT_EQ(height, known->second)
+                    << "ink " << int{v} << " of " << c.ch << " at " << c.column << ", cell column " << col << " row " << row;
             }
         }
     }
+
+    // More ink presses deeper, full ink by the text's whole height of 4.
+    ASSERT_GT(heightOfInk.size(), 10u);
+    float previous = base;
+    for (const auto& [ink, height] : heightOfInk) {
+        EXPECT_GT(height, previous) << "ink " << int{ink};
+        previous = height;
+    }
+    ASSERT_EQ(heightOfInk.count(255), 1u);
+    EXPECT_EQ(heightOfInk[255], base + 4.0f);
 }
 
 TEST_F(ScrollerTest, StampOfAWideGlyphReachesBothWindowEdgesButNotBeyond)

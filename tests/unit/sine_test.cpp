@@ -154,11 +154,6 @@ void expectNearestAgainstLibm(double x, int& differing)
     }
 }
 
-double degreesToRadians(float degrees)
-{
-    return static_cast<double>(degrees) * static_cast<double>(0.0055555557f) * 3.14159;
-}
-
 TEST(NearestSineTest, ShowArgumentsMatchLibmOrAreProvenNearer)
 {
     int differing = 0;
