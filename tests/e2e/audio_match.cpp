@@ -1,3 +1,4 @@
+// Finding a decoded sound in a recording: offset, level, correlation, gaps and jumps.
 #include "audio_match.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The classic path's fixed GL state, its light and its two Phong programs on a real context:
+// what they compile to, what a lit face comes out as, and a rejected program reported.
 #include <gtest/gtest.h>
 
 #include <cmath>

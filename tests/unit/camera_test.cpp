@@ -1,3 +1,4 @@
+// The camera's swing: where the eye goes on its arc, where it looks, and when the phase wraps.
 #include <cmath>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// One frame of the show through the runner: nothing before the start, the simulation's own
+// heights untouched by the text, the view the drawing gets, the end code's frame, long frames.
 #include <cstring>
 #include <memory>
 #include <string>

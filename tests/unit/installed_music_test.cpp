@@ -1,3 +1,4 @@
+// Where an installed demo finds its music: the working directory first, then the installed folder.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// The numeric helpers the show's arithmetic rests on: the random generator, degree sines,
+// truncation under every rounding mode, absolute values, character search and word copies.
 #include <cfenv>
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The wave particles: spawns at the taps, moves over water and into walls, reflections,
+// decay and respawn, deposits into the height field and its damping.
 #include <cmath>
 #include <cstring>
 

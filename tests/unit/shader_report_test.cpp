@@ -1,3 +1,4 @@
+// What a failed shader compile reports (its log, or that there is none) and a missing GL entry point's name.
 #include <gtest/gtest.h>
 
 #include <cstring>

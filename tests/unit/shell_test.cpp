@@ -1,3 +1,5 @@
+// The shell on a scripted platform: the start-up question, display modes and window, the events
+// that end the show, the render thread's frames, cues and pacing, and every way of shutting down.
 #include <gtest/gtest.h>
 
 #include "test_show.h"

@@ -1,3 +1,5 @@
+// The shoreline: vector helpers, wall normals, where an edge meets the water plane, the segments
+// and stamps of the collision map, and the fill that marks the water.
 #include <algorithm>
 #include <array>
 #include <cmath>

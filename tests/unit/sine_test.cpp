@@ -1,3 +1,5 @@
+// The correctly rounded sine and cosine: table cases, signs and non-finite inputs, the fast path
+// against the accurate one, every argument the show uses against libm, and the batched lanes.
 #include <bit>
 #include <cmath>
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Linux sound: MP3 decoding of good and broken files, the player through SDL's dummy and disk
+// drivers, the show's cues (the song, the drain once), bad files and no device named once.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The water surface's normals: every vector width gives the plain formula's bits on every cell.
 #include <bit>
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The show's clock: the level, the taps and the drain cue at the phase boundaries, long frames,
+// wrap-around, and the collision map each frame builds from the level it began with.
 #include <cstring>
 #include <string>
 #include <vector>
