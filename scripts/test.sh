@@ -44,8 +44,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 
 echo "== ThreadSanitizer build (the parts that run threads: media, shell, capture tool)"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DKABRINO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build-tsan" -j "$jobs" --target unit_media_queue_test unit_sound_player_test \
-  unit_shell_test unit_capture_video_test kabrino-capture kabrino_music
+cmake --build "$root/build-tsan" -j "$jobs" --target threaded_tests
 # Mesa's own threads are suppressed by name (tests/tsan.supp); everything else halts the run.
 (cd "$root/build-tsan" && TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
-  ctest --output-on-failure -j "$jobs" -R "^(AudioCues|Media|MediaFiles|MediaQueue|ShowSounds|Shell|ShellTest|VideoTest)[./]|^capture_")
+  ctest --output-on-failure -j "$jobs" -L threads)
