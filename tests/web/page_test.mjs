@@ -81,8 +81,13 @@ async function screenshot(page, name) {
   await page.screenshot({ path: path.join(keep, `${testCase}-${name}.png`) });
 }
 
-// How far the song has played, or -1 while there is no element for its alias.
-const songTime = () => (kabrinoPage.audio.mympg ? kabrinoPage.audio.mympg.currentTime : -1);
+// How far the song has played, or -1 while the page plays something else or nothing.
+const songTime = () => {
+  const sound = kabrinoPage.sound;
+  return sound && sound.dataset.file === 'rubberduckie.mp3' ? sound.currentTime : -1;
+};
+// The song's clock once it passes `least` seconds, as the value of the wait's handle.
+const songPast = (f, least) => { const time = (eval(f))(); return time > least ? time : false; };
 
 async function run() {
   let dir = path.resolve(siteDir);
@@ -186,18 +191,23 @@ async function run() {
     // Esc ends the show: the end overlay, the music stopped.
     await page.keyboard.press('Escape');
     await waitInPage(page, 20, 'no end overlay after Esc', () => document.getElementById('end').classList.contains('shown'));
-    if (await page.evaluate(() => Object.keys(kabrinoPage.audio).length) !== 0) fail('the music plays on after the end');
+    const playing = await page.evaluate(() => kabrinoPage.sound !== null ||
+      Object.values(kabrinoPage.sounds).some((sound) => !sound.paused));
+    if (playing) fail('the music plays on after the end');
     await screenshot(page, 'end');
 
     // Play again: a new show on the canvas, with its music.
     await page.click('#again');
+    // The song from its beginning again, not from where the last show left it (read first: it
+    // plays on while the scene is awaited).
+    const again = await (await waitInPage(page, 30, 'no song after "Play again"', songPast, `(${songTime.toString()})`, 0.1)).jsonValue();
+    if (!(again < after)) fail(`the song went on at ${again} s after "Play again", where the last show left it at ${after} s`);
     await waitInPage(page, 60, 'no scene after "Play again"', drawnScene);
-    await waitInPage(page, 30, 'no song after "Play again"', (f) => (eval(f))() > 0.1, `(${songTime.toString()})`);
     await page.keyboard.press('F2');
     await waitInPage(page, 20, 'no end overlay after F2', () => document.getElementById('end').classList.contains('shown'));
 
     if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
-    console.log(`PASS (${testCase}): question after ${Math.round(questionAt)} ms, first frame ${firstFrame} ms after the answer, ${fps.toFixed(1)} frames a second; song ${before.toFixed(2)} s -> ${after.toFixed(2)} s`);
+    console.log(`PASS (${testCase}): question after ${Math.round(questionAt)} ms, first frame ${firstFrame} ms after the answer, ${fps.toFixed(1)} frames a second; song ${before.toFixed(2)} s -> ${after.toFixed(2)} s, again from ${again.toFixed(2)} s`);
   } finally {
     await browser.close();
     server.close();
