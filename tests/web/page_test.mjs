@@ -6,6 +6,7 @@
 // CASE no_music:    the MP3s missing: one console line each, the show runs without them.
 // CASE no_webgl2:   a browser without WebGL 2 gets the failure overlay.
 // CASE full_screen: Yes puts the canvas in full screen; leaving it ends the show.
+// CASE drain:       143 s into the show the drain sound starts once, in place of the song.
 // KABRINO_WEB_KEEP=DIR keeps screenshots there. Prints the figures it measures.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -46,7 +47,7 @@ async function waitInPage(page, seconds, what, check, ...args) {
   try {
     return await page.waitForFunction(check, { timeout: seconds * 1000, polling: 100 }, ...args);
   } catch (error) {
-    fail(`${what} within ${seconds} s`);
+    fail(`${what} within ${seconds} s${error.name === 'TimeoutError' ? '' : ` (${error.message})`}`);
   }
 }
 
@@ -104,8 +105,9 @@ async function run() {
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${path.join(work, 'profile')}`, '--window-size=1200,900'];
   if (testCase === 'no_webgl2') flags.push('--disable-webgl2');
+  // A wait in the page is one protocol call: the drain's long wait needs a longer bound.
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args: flags, headless: true,
-    protocolTimeout: 120000 });
+    protocolTimeout: testCase === 'drain' ? 600000 : 120000 });
   const errors = [];
   const lines = [];
   try {
@@ -118,6 +120,12 @@ async function run() {
     page.on('pageerror', (error) => errors.push(String(error)));
     await page.goto(address, { waitUntil: 'load', timeout: 120000 });
     await page.evaluate(`window.kabrinoPictureStats = ${pictureStats.toString()}`);
+    // Every sound the program starts, in order, as the page's channel is asked for it.
+    await page.evaluate(() => {
+      const play = kabrinoPage.playSound;
+      window.kabrinoStarted = [];
+      kabrinoPage.playSound = function (file) { window.kabrinoStarted.push(file); play.call(this, file); };
+    });
 
     if (testCase === 'no_webgl2') {
       await waitInPage(page, 60, 'no failure overlay', () => document.getElementById('message').classList.contains('shown'));
@@ -169,6 +177,35 @@ async function run() {
       };
       requestAnimationFrame(count);
     }));
+
+    if (testCase === 'drain') {
+      // Show time keeps up with the clock from 10 frames a second; below that (a busy machine)
+      // it falls behind, hence the wide bound.
+      try {
+        await page.waitForFunction(
+          () => kabrinoPage.sound && kabrinoPage.sound.dataset.file === 'tubdrain.mp3' && kabrinoPage.sound.currentTime > 0.2,
+          { timeout: 540000, polling: 500 });
+      } catch (error) {
+        const state = await page.evaluate(() => `started ${window.kabrinoStarted.join(', ')}; now ` +
+          (kabrinoPage.sound ? `${kabrinoPage.sound.dataset.file} at ${kabrinoPage.sound.currentTime} s` : 'nothing'));
+        fail(`the drain sound never played within 540 s (${fps.toFixed(1)} frames a second at the start; ${state}): ${error.message}`);
+      }
+      const drainBefore = await page.evaluate(() => kabrinoPage.sound.currentTime);
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      const heard = await page.evaluate(() => ({
+        started: window.kabrinoStarted,
+        file: kabrinoPage.sound && kabrinoPage.sound.dataset.file,
+        time: kabrinoPage.sound ? kabrinoPage.sound.currentTime : -1,
+        songPaused: kabrinoPage.sounds['rubberduckie.mp3'].paused,
+      }));
+      await screenshot(page, 'drain');
+      if (heard.started.join(' ') !== 'rubberduckie.mp3 tubdrain.mp3') fail(`the sounds started were: ${heard.started.join(', ')}`);
+      if (heard.file !== 'tubdrain.mp3' || !(heard.time > drainBefore)) fail(`the drain sound stands at ${drainBefore} s, then ${heard.time} s (${heard.file})`);
+      if (!heard.songPaused) fail('the song plays on under the drain sound');
+      if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+      console.log(`PASS (${testCase}): ${heard.started.join(', ')}; drain ${drainBefore.toFixed(2)} s -> ${heard.time.toFixed(2)} s`);
+      return;
+    }
 
     if (testCase === 'no_music') {
       await waitInPage(page, 30, 'no word of the missing song',
