@@ -3,11 +3,12 @@
 # on the page's own APIs, and the capture tool's state snapshots for node. No SDL, libmpg123,
 # libpng, threads or GL 1.x here.
 
-# The platform layer: the page's canvas, overlays, keys, full screen and audio elements, and
-# the media command language and rule it shares with the other systems.
+# The platform layer: the page's canvas, overlays, keys, full screen and sound channel, the
+# channel's rule shared with the other systems, and the media command language the capture
+# tool still records the show's sound in (the page itself takes the cues directly).
 file(GLOB KABRINO_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/*.cpp)
-foreach(shared media_command media_rule media_notices sound_commands sound_channel)
+foreach(shared sound_channel media_command media_rule sound_commands)
   list(APPEND KABRINO_WEB_PLATFORM_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/${shared}.cpp)
 endforeach()
 # PNG output serves the native tools only; the classic drawing needs GL 1.x; the desktop shell

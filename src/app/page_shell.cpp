@@ -7,9 +7,9 @@
 
 #include "app/frame_clock.h"
 #include "app/show_texts.h"
-#include "platform/sound_commands.h"
 #include "platform/web/page.h"
 #include "platform/web/page_audio.h"
+#include "render/frame_size.h"
 #include "render/shader/shader_scene.h"
 #include "render/shader_report.h"
 #include "show/frame_step.h"
@@ -50,7 +50,7 @@ void runFrame()
     if (elapsed == 0)
         return;
     const FrameResult frame = frameStep(page.run.show, page.run.scratch, elapsed);
-    sendSoundCue(pageMediaCommand, frame.cue);
+    playPageSound(frame.cue);
     if (frame.ended) {
         endShow();
         return;
@@ -61,7 +61,7 @@ void runFrame()
 
 void beginShow()
 {
-    sendSoundCue(pageMediaCommand, startShow(page.run.show, pageTickCount()));
+    playPageSound(startShow(page.run.show, pageTickCount()));
     page.lastFrame = pageTickCount();
     page.running = true;
     emscripten_set_main_loop(runFrame, 0, false);

@@ -6,6 +6,7 @@
 // CASE no_music:    the MP3s missing: one console line each, the show runs without them.
 // CASE no_webgl2:   a browser without WebGL 2 gets the failure overlay.
 // CASE full_screen: Yes puts the canvas in full screen; leaving it ends the show.
+// CASE drain:       143 s into the show the drain sound starts once, in place of the song.
 // KABRINO_WEB_KEEP=DIR keeps screenshots there. Prints the figures it measures.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -46,7 +47,7 @@ async function waitInPage(page, seconds, what, check, ...args) {
   try {
     return await page.waitForFunction(check, { timeout: seconds * 1000, polling: 100 }, ...args);
   } catch (error) {
-    fail(`${what} within ${seconds} s`);
+    fail(`${what} within ${seconds} s${error.name === 'TimeoutError' ? '' : ` (${error.message})`}`);
   }
 }
 
@@ -81,8 +82,13 @@ async function screenshot(page, name) {
   await page.screenshot({ path: path.join(keep, `${testCase}-${name}.png`) });
 }
 
-// How far the song has played, or -1 while there is no element for its alias.
-const songTime = () => (kabrinoPage.audio.mympg ? kabrinoPage.audio.mympg.currentTime : -1);
+// How far the song has played, or -1 while the page plays something else or nothing.
+const songTime = () => {
+  const sound = kabrinoPage.sound;
+  return sound && sound.dataset.file === 'rubberduckie.mp3' ? sound.currentTime : -1;
+};
+// The song's clock once it passes `least` seconds, as the value of the wait's handle.
+const songPast = (f, least) => { const time = (eval(f))(); return time > least ? time : false; };
 
 async function run() {
   let dir = path.resolve(siteDir);
@@ -99,8 +105,9 @@ async function run() {
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${path.join(work, 'profile')}`, '--window-size=1200,900'];
   if (testCase === 'no_webgl2') flags.push('--disable-webgl2');
+  // A wait in the page is one protocol call: the drain's long wait needs a longer bound.
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args: flags, headless: true,
-    protocolTimeout: 120000 });
+    protocolTimeout: testCase === 'drain' ? 600000 : 120000 });
   const errors = [];
   const lines = [];
   try {
@@ -113,6 +120,12 @@ async function run() {
     page.on('pageerror', (error) => errors.push(String(error)));
     await page.goto(address, { waitUntil: 'load', timeout: 120000 });
     await page.evaluate(`window.kabrinoPictureStats = ${pictureStats.toString()}`);
+    // Every sound the program starts, in order, as the page's channel is asked for it.
+    await page.evaluate(() => {
+      const play = kabrinoPage.playSound;
+      window.kabrinoStarted = [];
+      kabrinoPage.playSound = function (file) { window.kabrinoStarted.push(file); play.call(this, file); };
+    });
 
     if (testCase === 'no_webgl2') {
       await waitInPage(page, 60, 'no failure overlay', () => document.getElementById('message').classList.contains('shown'));
@@ -165,6 +178,35 @@ async function run() {
       requestAnimationFrame(count);
     }));
 
+    if (testCase === 'drain') {
+      // Show time keeps up with the clock from 10 frames a second; below that (a busy machine)
+      // it falls behind, hence the wide bound.
+      try {
+        await page.waitForFunction(
+          () => kabrinoPage.sound && kabrinoPage.sound.dataset.file === 'tubdrain.mp3' && kabrinoPage.sound.currentTime > 0.2,
+          { timeout: 540000, polling: 500 });
+      } catch (error) {
+        const state = await page.evaluate(() => `started ${window.kabrinoStarted.join(', ')}; now ` +
+          (kabrinoPage.sound ? `${kabrinoPage.sound.dataset.file} at ${kabrinoPage.sound.currentTime} s` : 'nothing'));
+        fail(`the drain sound never played within 540 s (${fps.toFixed(1)} frames a second at the start; ${state}): ${error.message}`);
+      }
+      const drainBefore = await page.evaluate(() => kabrinoPage.sound.currentTime);
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      const heard = await page.evaluate(() => ({
+        started: window.kabrinoStarted,
+        file: kabrinoPage.sound && kabrinoPage.sound.dataset.file,
+        time: kabrinoPage.sound ? kabrinoPage.sound.currentTime : -1,
+        songPaused: kabrinoPage.sounds['rubberduckie.mp3'].paused,
+      }));
+      await screenshot(page, 'drain');
+      if (heard.started.join(' ') !== 'rubberduckie.mp3 tubdrain.mp3') fail(`the sounds started were: ${heard.started.join(', ')}`);
+      if (heard.file !== 'tubdrain.mp3' || !(heard.time > drainBefore)) fail(`the drain sound stands at ${drainBefore} s, then ${heard.time} s (${heard.file})`);
+      if (!heard.songPaused) fail('the song plays on under the drain sound');
+      if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+      console.log(`PASS (${testCase}): ${heard.started.join(', ')}; drain ${drainBefore.toFixed(2)} s -> ${heard.time.toFixed(2)} s`);
+      return;
+    }
+
     if (testCase === 'no_music') {
       await waitInPage(page, 30, 'no word of the missing song',
         () => window.kabrinoPage.told['rubberduckie.mp3'] === true);
@@ -186,18 +228,23 @@ async function run() {
     // Esc ends the show: the end overlay, the music stopped.
     await page.keyboard.press('Escape');
     await waitInPage(page, 20, 'no end overlay after Esc', () => document.getElementById('end').classList.contains('shown'));
-    if (await page.evaluate(() => Object.keys(kabrinoPage.audio).length) !== 0) fail('the music plays on after the end');
+    const playing = await page.evaluate(() => kabrinoPage.sound !== null ||
+      Object.values(kabrinoPage.sounds).some((sound) => !sound.paused));
+    if (playing) fail('the music plays on after the end');
     await screenshot(page, 'end');
 
     // Play again: a new show on the canvas, with its music.
     await page.click('#again');
+    // The song from its beginning again, not from where the last show left it (read first: it
+    // plays on while the scene is awaited).
+    const again = await (await waitInPage(page, 30, 'no song after "Play again"', songPast, `(${songTime.toString()})`, 0.1)).jsonValue();
+    if (!(again < after)) fail(`the song went on at ${again} s after "Play again", where the last show left it at ${after} s`);
     await waitInPage(page, 60, 'no scene after "Play again"', drawnScene);
-    await waitInPage(page, 30, 'no song after "Play again"', (f) => (eval(f))() > 0.1, `(${songTime.toString()})`);
     await page.keyboard.press('F2');
     await waitInPage(page, 20, 'no end overlay after F2', () => document.getElementById('end').classList.contains('shown'));
 
     if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
-    console.log(`PASS (${testCase}): question after ${Math.round(questionAt)} ms, first frame ${firstFrame} ms after the answer, ${fps.toFixed(1)} frames a second; song ${before.toFixed(2)} s -> ${after.toFixed(2)} s`);
+    console.log(`PASS (${testCase}): question after ${Math.round(questionAt)} ms, first frame ${firstFrame} ms after the answer, ${fps.toFixed(1)} frames a second; song ${before.toFixed(2)} s -> ${after.toFixed(2)} s, again from ${again.toFixed(2)} s`);
   } finally {
     await browser.close();
     server.close();

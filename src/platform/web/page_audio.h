@@ -1,9 +1,11 @@
-// The show's media commands in a page: one audio element per alias, playing a file that sits
-// beside the page, under the media rule every system follows.
+// The show's sound in a page: one channel, each new sound a file beside the page, started from
+// its beginning in place of whatever plays.
 #pragma once
 
-// The show's media handler on the page: 0 when the command was taken, as MCI answers.
-int pageMediaCommand(const char* command);
+#include "show/sound_cue.h"
 
-// Every alias closed and forgotten: the show is over.
+// Starts the cue's sound when the channel says it is new; none and repeats change nothing.
+void playPageSound(SoundCue cue);
+
+// Everything stopped and the channel emptied: the show is over.
 void closePageAudio();
