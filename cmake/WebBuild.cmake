@@ -8,7 +8,7 @@
 # tool still records the show's sound in (the page itself takes the cues directly).
 file(GLOB KABRINO_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/*.cpp)
-foreach(shared sound_channel media_command media_rule sound_commands)
+foreach(shared sound_channel)
   list(APPEND KABRINO_WEB_PLATFORM_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/${shared}.cpp)
 endforeach()
 # PNG output serves the native tools only; the classic drawing needs GL 1.x; the desktop shell
