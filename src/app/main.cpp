@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/frame_step.h"
 #include "app/shell.h"
 #include "app/show_start.h"
@@ -44,8 +45,10 @@ RenderPath chosenRenderPath()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const int exitCode = answerCommandLine(argc, argv); exitCode >= 0)
+        return exitCode;
     tuneProcessForRendering();
     const std::unique_ptr<Platform> platform = createPlatform();
     const RenderPathFunctions drawing = renderPathFunctions(chosenRenderPath());
