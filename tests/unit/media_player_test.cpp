@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -102,7 +103,8 @@ protected:
     static void TearDownTestSuite()
     {
         shutDownMediaPlayer();
-        std::system(("rm -rf \"" + workDir + "\"").c_str());
+        std::error_code ignored;  // a folder left behind in /tmp fails no test
+        std::filesystem::remove_all(workDir, ignored);
     }
 
     void SetUp() override
