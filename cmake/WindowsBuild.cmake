@@ -15,3 +15,31 @@ foreach(shared media_command media_rule media_notices media_queue sound_commands
 endforeach()
 # PNG output serves the tools and tests only.
 set(KABRINO_WINDOWS_EXCLUDED ".*/src/util/png_file\\.cpp$")
+
+# The exe's icon: the project's SVG rendered at the sizes Explorer shows (rsvg-convert), packed
+# into an .ico (icotool; the 256 pixel one kept as PNG, as Windows reads it) and linked in.
+enable_language(RC)
+find_program(KABRINO_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(KABRINO_ICOTOOL icotool REQUIRED)
+set(KABRINO_ICON_SVG ${CMAKE_CURRENT_SOURCE_DIR}/packaging/kabrino.svg)
+set(KABRINO_ICON_DIR ${CMAKE_CURRENT_BINARY_DIR}/icon)
+set(icon_commands "")
+set(icon_pngs "")
+foreach(size 16 32 48 256)
+  list(APPEND icon_commands COMMAND ${KABRINO_RSVG_CONVERT} -w ${size} -h ${size}
+       -o ${KABRINO_ICON_DIR}/kabrino-${size}.png ${KABRINO_ICON_SVG})
+  if(size EQUAL 256)
+    list(APPEND icon_pngs -r)
+  endif()
+  list(APPEND icon_pngs ${KABRINO_ICON_DIR}/kabrino-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${KABRINO_ICON_DIR}/kabrino.ico
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KABRINO_ICON_DIR}
+  ${icon_commands}
+  COMMAND ${KABRINO_ICOTOOL} -c -o ${KABRINO_ICON_DIR}/kabrino.ico ${icon_pngs}
+  DEPENDS ${KABRINO_ICON_SVG}
+  COMMENT "Rendering the exe's icon")
+file(WRITE ${KABRINO_ICON_DIR}/kabrino.rc "1 ICON \"kabrino.ico\"\n")
+set_source_files_properties(${KABRINO_ICON_DIR}/kabrino.rc PROPERTIES
+  OBJECT_DEPENDS ${KABRINO_ICON_DIR}/kabrino.ico)
+set(KABRINO_WINDOWS_RESOURCES ${KABRINO_ICON_DIR}/kabrino.rc)

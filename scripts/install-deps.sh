@@ -3,9 +3,21 @@
 # cross compilers and Wine (/usr/lib/wine/wine64) for the Windows build and its tests, and
 # emscripten and Chromium for the web build and its tests.
 # Idempotent and non-interactive; skips apt entirely when nothing is missing.
+#   install-deps.sh [--quiet] [--notes]
+# --quiet: one line when packages are installed, apt's own output only when it fails.
+# --notes: also say what this machine cannot run (the 32-bit Windows exe), for the test command.
 set -euo pipefail
 # Once for each command: the scripts a command runs after this step skip it.
 [ -n "${KABRINO_DEPS_READY:-}" ] && exit 0
+quiet=0
+notes=0
+for arg in "$@"; do
+  case "$arg" in
+  --quiet) quiet=1 ;;
+  --notes) notes=1 ;;
+  *) echo "install-deps.sh: unknown argument '$arg' (--quiet, --notes)" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -22,6 +34,9 @@ packages=(
   # The web build (Debian's emscripten, with its prebuilt libraries: nothing downloads) and
   # its tests in headless Chromium.
   emscripten nodejs chromium
+  # The release packages: the icon rendered from its SVG (also into the Windows exe's .ico),
+  # and the checkers the package tests run.
+  librsvg2-bin icoutils lintian desktop-file-utils appstream man-db
 )
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -38,7 +53,7 @@ if bash "$here/runs-32bit.sh"; then
   fi
   # Its loader, and the Mesa drivers its OpenGL draws with.
   packages+=(wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
-else
+elif [ "$notes" -eq 1 ]; then
   echo "kabrino: this kernel does not run 32-bit programs (no IA-32 emulation): the 32-bit" \
        "Windows build is built and checked but not run here" >&2
 fi
@@ -55,5 +70,17 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ "$quiet" -eq 0 ]; then
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  exit 0
+fi
+echo "kabrino: installing ${#missing[@]} missing Debian packages (a few minutes the first time)"
+log="$(mktemp /tmp/kabrino_install.XXXXXX)"
+trap 'rm -f "$log"' EXIT
+if ! { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+    >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "kabrino: installing the packages failed (apt's output above)" >&2
+  exit 1
+fi

@@ -43,20 +43,26 @@ mkdir -p "$out"
 work="$(mktemp -d /tmp/kabrino_package.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-# The text file, with the version in it (and Windows' line ends for the zips).
+# The texts, with the version in them (and Windows' line ends for the zips); the licences
+# are the Debian package's copyright file, which holds both in full.
 sed "s/@VERSION@/$version/g" "$root/packaging/README.txt" >"$work/README.txt"
 sed 's/$/\r/' "$work/README.txt" >"$work/README-crlf.txt"
+sed 's/$/\r/' "$root/packaging/copyright" >"$work/LICENSE-crlf.txt"
+sed "s/@VERSION@/$version/g" "$root/packaging/kabrino.6" >"$work/kabrino.6"
 
 stage() {  # DIR: every file and folder in it dated the same
     find "$1" -exec touch -h -d "@$epoch" {} +
 }
 
-# Linux: the demo, its music, the text and a start script that runs it in its own folder.
+# Linux: the demo, its music, the texts, the manual page and a start script that runs it in
+# its own folder.
 name="kabrino-$version-linux-$(uname -m)"
 dir="$work/$name"
 mkdir -p "$dir"
-strip --strip-unneeded -o "$dir/kabrino" "$linux/kabrino"
-install -m 644 "$linux/music/rubberduckie.mp3" "$linux/music/tubdrain.mp3" "$work/README.txt" "$dir/"
+strip --strip-unneeded --remove-section=.comment -o "$dir/kabrino" "$linux/kabrino"
+install -m 644 "$linux/music/rubberduckie.mp3" "$linux/music/tubdrain.mp3" "$work/README.txt" \
+    "$work/kabrino.6" "$dir/"
+install -m 644 "$root/packaging/copyright" "$dir/LICENSE.txt"
 install -m 755 "$root/packaging/kabrino.sh" "$dir/kabrino.sh"
 chmod 755 "$dir" "$dir/kabrino"
 stage "$dir"
@@ -65,8 +71,8 @@ tar -C "$work" --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner
 mv "$work/$name.tar.gz" "$out/"
 echo "package.sh: $out/$name.tar.gz"
 
-# Debian: CPack from the Linux build tree (configured again if it predates the packaging).
-[ -f "$linux/CPackConfig.cmake" ] || cmake -S "$root" -B "$linux" >/dev/null
+# Debian: CPack from the Linux build tree, configured again so the packaging is current.
+cmake -S "$root" -B "$linux" >/dev/null
 (cd "$linux" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) ||
     { cat "$work/cpack.log" >&2; echo "package.sh: cpack failed" >&2; exit 1; }
 deb="$(ls "$work"/cpack/*.deb)"
@@ -81,6 +87,7 @@ for arch in win64 win32; do
     install -m 644 "$builds/build-$arch/kabrino.exe" "$linux/music/rubberduckie.mp3" \
         "$linux/music/tubdrain.mp3" "$dir/"
     install -m 644 "$work/README-crlf.txt" "$dir/README.txt"
+    install -m 644 "$work/LICENSE-crlf.txt" "$dir/LICENSE.txt"
     stage "$dir"
     (cd "$work" && find "$name" | sort | zip -X -D -q -9 "$work/$name.zip" -@)
     mv "$work/$name.zip" "$out/"

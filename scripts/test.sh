@@ -7,7 +7,7 @@
 # made from the builds and tested with the normal build's tests.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" --notes
 export KABRINO_DEPS_READY=1
 jobs="$(nproc)"
 

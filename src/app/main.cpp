@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/shell.h"
 #include "platform/platform_backend.h"
 #include "render/render_path.h"
@@ -25,8 +26,10 @@ RenderPath chosenRenderPath()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const int exitCode = answerCommandLine(argc, argv); exitCode >= 0)
+        return exitCode;
     tuneProcessForRendering();
     const std::unique_ptr<Platform> platform = createPlatform();
     // Made before the first window: a show too large for a stack, and never made again.

@@ -67,6 +67,15 @@ void* procAddress(const char* name)
     return SDL_GL_GetProcAddress(name);
 }
 
+bool environmentNames(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+constexpr const char* kNoDisplay = "no display to show the demo on: start it in an X11 or Wayland session "
+                                   "(is DISPLAY or WAYLAND_DISPLAY set?)";
+
 // The window's class, as the Win32 backend registers it.
 constexpr const char* kWindowClassName = "KABRINO";
 
@@ -80,6 +89,13 @@ public:
         // is kept). Set here, while the program has one thread: the render thread's driver
         // reads the environment, and changing it under a reader can crash it.
         setenv("SDL_VIDEO_X11_WMCLASS", kWindowClassName, 0);
+        // Said before SDL probes its drivers, whose own complaints (libwayland's about
+        // XDG_RUNTIME_DIR) would otherwise come first; a driver named by the user is tried.
+        if (!environmentNames("DISPLAY") && !environmentNames("WAYLAND_DISPLAY") &&
+            !environmentNames("SDL_VIDEODRIVER")) {
+            error = kNoDisplay;
+            return false;
+        }
         // The start-up question's process loads while SDL starts.
         boxes_.startSpare();
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -96,8 +112,7 @@ public:
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
             std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0) {
-            error = "no display to show the demo on: start it in an X11 or Wayland session "
-                    "(is DISPLAY or WAYLAND_DISPLAY set?)";
+            error = kNoDisplay;
             close();
             return false;
         }

@@ -117,6 +117,8 @@ if [ "$case_name" = no_display ]; then
     code=$?
     [ "$code" -eq 1 ] || fail "exit code $code without a display, expected 1"
     grep -q "no display" "$work_dir/stderr" || fail "no clear message on standard error"
+    # Ours alone: nothing from SDL's driver probes (libwayland's XDG_RUNTIME_DIR line) before it.
+    [ "$(wc -l <"$work_dir/stderr")" -eq 1 ] || fail "standard error holds more than our line: $(cat "$work_dir/stderr")"
     echo "PASS ($case_name)"
     exit 0
 fi

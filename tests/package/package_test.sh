@@ -7,6 +7,9 @@
 #                  from an empty folder (it plays the music installed beside it), then removed
 #   win64_zip      the 64-bit exe from its .zip under Wine (in the Wine sound session), started
 #                  in its folder as Explorer starts it: the song beside it is played
+#   deb_lintian    lintian on the .deb: no error and no warning
+#   deb_metadata   the .deb's menu entry, AppStream metainfo, icons, manual page, changelog and
+#                  texts, each through its own checker
 #   reproducible   scripts/package.sh again into another folder: the same bytes
 #   missing_builds scripts/package.sh without each build in turn: it names that build, exits 1
 #                  and writes nothing
@@ -41,22 +44,59 @@ expected
 $2"
 }
 
+# The programs answer --help and --version at once, on stdout, without a display.
+answers() {  # PROGRAM NAME
+    local out
+    out="$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$1" --version 2>&1)" ||
+        fail "$1 --version failed: $out"
+    [ "$out" = "$2 $version" ] || fail "$1 --version says '$out', expected '$2 $version'"
+    out="$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$1" --help 2>&1)" || fail "$1 --help failed: $out"
+    grep -q "^usage: $2" <<<"$out" || fail "$1 --help says: $out"
+}
+
+# The checks of the .deb's contents have nothing to look at without it.
+skip_without() {  # FILE
+    if [ ! -f "$1" ]; then
+        echo "SKIP ($case_name): no $1: make the packages with bash scripts/package.sh"
+        exit 77
+    fi
+}
+
+needs_tool() {  # COMMAND PACKAGE
+    command -v "$1" >/dev/null || fail "$1 is not installed (Debian package $2; bash scripts/install-deps.sh installs it)"
+}
+
+# The width and height of a PNG, from its header.
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+
 mkdir -p "$work/elsewhere"
 case "$case_name" in
 linux_tar)
     tarball="$(package "kabrino-$version-linux-$(uname -m).tar.gz")" || exit 1
     top="kabrino-$version-linux-$(uname -m)"
-    expect_files "$tarball" "$(printf '%s\n' "$top/" "$top/README.txt" "$top/kabrino" "$top/kabrino.sh" \
-        "$top/rubberduckie.mp3" "$top/tubdrain.mp3")" "$(tar tzf "$tarball" | sort)"
+    expect_files "$tarball" "$(printf '%s\n' "$top/" "$top/LICENSE.txt" "$top/README.txt" "$top/kabrino" \
+        "$top/kabrino.6" "$top/kabrino.sh" "$top/rubberduckie.mp3" "$top/tubdrain.mp3")" "$(tar tzf "$tarball" | sort)"
     tar -C "$work" -xzf "$tarball" || fail "cannot unpack $tarball"
+    answers "$work/$top/kabrino.sh" kabrino
+    grep -q "SIL OPEN FONT LICENSE Version 1.1" "$work/$top/LICENSE.txt" || fail "LICENSE.txt lacks the font's licence"
+    grep -q "^.TH KABRINO 6 .*kabrino $version" "$work/$top/kabrino.6" || fail "kabrino.6 does not name version $version"
     KABRINO_SOUND_RUN_DIR="$work/elsewhere" bash "$sound_e2e" "$work/$top/kabrino.sh" "$xhelper" \
         "$audio_check" "$music" disk_both || fail "the unpacked demo did not play its song"
     ;;
 deb)
     deb="$(package "kabrino_${version}_amd64.deb")" || exit 1
+    icons=""
+    for size in 128 256 48 64; do
+        icons="$icons ./usr/share/icons/hicolor/${size}x$size/apps/kabrino.png"
+    done
+    # shellcheck disable=SC2086
     expect_files "$deb" "$(printf '%s\n' ./usr/games/kabrino ./usr/share/applications/kabrino.desktop \
-        ./usr/share/doc/kabrino/README.txt ./usr/share/games/kabrino/rubberduckie.mp3 \
-        ./usr/share/games/kabrino/tubdrain.mp3)" \
+        ./usr/share/doc/kabrino/README.txt ./usr/share/doc/kabrino/changelog.gz ./usr/share/doc/kabrino/copyright \
+        ./usr/share/games/kabrino/rubberduckie.mp3 ./usr/share/games/kabrino/tubdrain.mp3 $icons \
+        ./usr/share/icons/hicolor/scalable/apps/kabrino.svg ./usr/share/man/man6/kabrino.6.gz \
+        ./usr/share/metainfo/io.github.kabrino.metainfo.xml)" \
         "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
     dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "no dependency on SDL 2: $(dpkg-deb -f "$deb" Depends)"
@@ -68,6 +108,7 @@ deb)
         fail "dpkg -i failed: $(cat "$work/dpkg.log")"
     grep -qx "Exec=/usr/games/kabrino" "$work/root/usr/share/applications/kabrino.desktop" ||
         fail "the menu entry does not start /usr/games/kabrino"
+    answers "$work/root/usr/games/kabrino" kabrino
     KABRINO_SOUND_RUN_DIR="$work/elsewhere" bash "$sound_e2e" "$work/root/usr/games/kabrino" "$xhelper" \
         "$audio_check" "$music" disk_both || fail "the installed demo did not play the installed song"
     dpkg --root="$work/root" -r kabrino >"$work/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.log")"
@@ -77,11 +118,60 @@ deb)
 win64_zip)
     zip="$(package "kabrino-$version-win64.zip")" || exit 1
     top="kabrino-$version-win64"
-    expect_files "$zip" "$(printf '%s\n' "$top/README.txt" "$top/kabrino.exe" "$top/rubberduckie.mp3" \
-        "$top/tubdrain.mp3")" "$(unzip -Z1 "$zip" | sort)"
+    expect_files "$zip" "$(printf '%s\n' "$top/LICENSE.txt" "$top/README.txt" "$top/kabrino.exe" \
+        "$top/rubberduckie.mp3" "$top/tubdrain.mp3")" "$(unzip -Z1 "$zip" | sort)"
     unzip -q "$zip" -d "$work" || fail "cannot unpack $zip"
     KABRINO_SOUND_RUN_DIR="$work/$top" bash "$sound_e2e" "$work/$top/kabrino.exe" "$xhelper" \
         "$audio_check" "$music" song || fail "the unpacked exe did not play the song beside it"
+    ;;
+deb_lintian)
+    deb="$dist/kabrino_${version}_amd64.deb"
+    skip_without "$deb"
+    needs_tool lintian lintian
+    lintian --fail-on none "$deb" >"$work/lintian" 2>"$work/lintian.err" ||
+        fail "lintian could not check the package: $(cat "$work/lintian.err")"
+    cat "$work/lintian"
+    ! grep -E "^[EW]: " "$work/lintian" >/dev/null || fail "lintian reports errors or warnings (above)"
+    ;;
+deb_metadata)
+    deb="$dist/kabrino_${version}_amd64.deb"
+    skip_without "$deb"
+    needs_tool desktop-file-validate desktop-file-utils
+    needs_tool appstreamcli appstream
+    dpkg-deb -x "$deb" "$work/deb" || fail "cannot unpack $deb"
+    share="$work/deb/usr/share"
+    desktop-file-validate "$share/applications/kabrino.desktop" || fail "desktop-file-validate (above)"
+    appstreamcli validate --no-net "$share/metainfo/io.github.kabrino.metainfo.xml" ||
+        fail "appstreamcli validate --no-net (above)"
+    # The metainfo launches the menu entry, which shows the installed icon.
+    grep -q '<launchable type="desktop-id">kabrino.desktop</launchable>' "$share/metainfo/"*.xml ||
+        fail "the metainfo does not name kabrino.desktop"
+    icon="$(sed -n 's/^Icon=//p' "$share/applications/kabrino.desktop")"
+    [ -n "$icon" ] || fail "the menu entry names no icon"
+    [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon.svg"
+    for size in 48 64 128 256; do
+        png="$share/icons/hicolor/${size}x$size/apps/$icon.png"
+        [ -f "$png" ] || fail "no $size pixel icon $icon.png"
+        [ "$(png_size "$png")" = "${size}x$size" ] || fail "$png is $(png_size "$png"), not ${size}x$size"
+    done
+    # The changelog's newest entry is this version's, and the texts name no placeholder.
+    top="$(zcat "$share/doc/kabrino/changelog.gz" | head -1)"
+    [[ "$top" == "kabrino ($version) "* ]] || fail "the changelog starts with '$top', not version $version"
+    zcat "$share/man/man6/kabrino.6.gz" >"$work/kabrino.6"
+    grep -q "kabrino $version" "$work/kabrino.6" || fail "the manual page does not name version $version"
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/kabrino.6" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "the manual page has troff warnings: $warnings"
+    placeholders="$(grep -rl "@[A-Z_]*@" "$share/doc" "$work/kabrino.6" "$share/applications" "$share/metainfo")"
+    [ -z "$placeholders" ] || fail "placeholders left in: $placeholders"
+    grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+        "$share/doc/kabrino/copyright" || fail "the copyright file is not machine-readable"
+    for field in Maintainer Description; do
+        dpkg-deb -f "$deb" "$field" | grep -q . || fail "no $field field"
+    done
+    maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+    [[ "$maintainer" != *localhost* ]] || fail "the maintainer's address is on localhost: $maintainer"
+    [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ] || fail "no long description"
+    echo "checked: menu entry, metainfo, icons, changelog, manual page, copyright, control fields"
     ;;
 reproducible)
     bash "$repo/scripts/package.sh" --out "$work/again" --builds "$(dirname "$dist")" >/dev/null ||

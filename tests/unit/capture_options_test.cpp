@@ -146,6 +146,9 @@ TEST(CaptureOptions, HelpIsNotAnError)
     EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
     EXPECT_EQ(parse({"--frames", "3", "-h"}).outcome, ParseOutcome::Help);
     EXPECT_EQ(parse({"-h", "--bogus"}).outcome, ParseOutcome::Help) << "nothing after it is read";
+    EXPECT_EQ(parse({"--version"}).outcome, ParseOutcome::Version);
+    EXPECT_EQ(parse({"--version", "--bogus"}).outcome, ParseOutcome::Version) << "nothing after it is read";
+    EXPECT_NE(std::string(captureUsage()).find("--version"), std::string::npos);
 }
 
 TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
@@ -228,6 +231,8 @@ TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
         {{"--dump-state", "s", "--at", "0", "--at", "1"}, "twice"},
         {{"--until-end", "--until-end"}, "either"},
         {{"--help=1"}, "--help takes no value"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"--versions"}, "unknown option '--versions'"},
         {{"-h=1"}, "unknown option '-h=1'"},
         {{"--bogus=1", "--frames", "1"}, "unknown option '--bogus'"},
         {{"-"}, "unknown option '-'"},

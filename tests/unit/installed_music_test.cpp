@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -32,7 +33,8 @@ protected:
     void TearDown() override
     {
         ASSERT_EQ(chdir(previous_), 0);
-        std::system(("rm -rf '" + root_ + "'").c_str());
+        std::error_code ignored;  // a folder left behind in /tmp fails no test
+        std::filesystem::remove_all(root_, ignored);
     }
     static void touch(const std::string& path) { std::ofstream(path) << "x"; }
 

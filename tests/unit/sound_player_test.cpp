@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -103,7 +104,8 @@ protected:
     static void TearDownTestSuite()
     {
         shutDownSoundPlayer();
-        std::system(("rm -rf \"" + workDir + "\"").c_str());
+        std::error_code ignored;  // a folder left behind in /tmp fails no test
+        std::filesystem::remove_all(workDir, ignored);
     }
 
     void SetUp() override

@@ -28,4 +28,13 @@ grep -Eq "^Subsystem[[:space:]]+00000002" <<<"$headers" || fail "not a GUI progr
 imports="$(echo "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')"
 expected="$(printf '%s\n' "$@" | tr 'A-Z' 'a-z' | sort -u | tr '\n' ' ')"
 [ "$imports" = "$expected" ] || fail "imports [${imports% }], expected [${expected% }]"
-echo "PASS: $format, imports ${imports% }, $(stat -c %s "$exe") bytes"
+# The project's icon, for Explorer and the task bar.
+command -v wrestool >/dev/null || fail "wrestool is not installed (Debian package icoutils)"
+[ -n "$(wrestool -l --type=group_icon "$exe")" ] || fail "no icon among its resources"
+# The icon group's directory: a 6-byte header with the count, then 14 bytes an image, its
+# first byte the width (0 for 256).
+sizes="$(wrestool -x --raw --type=group_icon "$exe" | od -An -tu1 -v | tr -s ' \n' '\n' | grep . |
+    awk 'NR == 5 { n = $1 } NR > 6 && (NR - 7) % 14 == 0 && (NR - 7) / 14 < n { print ($1 == 0 ? 256 : $1) }' |
+    sort -n | tr '\n' ' ')"
+[ "$sizes" = "16 32 48 256 " ] || fail "its icon has sizes [${sizes% }], expected [16 32 48 256]"
+echo "PASS: $format, imports ${imports% }, icon ${sizes% }, $(stat -c %s "$exe") bytes"

@@ -217,7 +217,7 @@ struct OptionRow {
     std::string_view name;   // "--seed"
     std::string_view alias;  // another spelling, or empty
     const char* value;       // the value as the help shows it; nullptr: the option takes none
-    Apply apply;             // nullptr: asks for the help text
+    Apply apply;             // nullptr: asks for the help text (or the version)
     // The help's description; a line after "\n" continues it, unless it names another form of
     // the option before a tab ("--fps 50\t...").
     const char* usage;
@@ -255,6 +255,7 @@ const OptionRow kOptions[] = {
      "draw with the classic GL 1.x path (default) or the shader\n"
      "path, on an OpenGL ES 3.0 context"},
     {"--help", "-h", nullptr, nullptr, "this text"},
+    {"--version", {}, nullptr, nullptr, "the version of the show and the tool"},
 };
 
 const OptionRow* findOption(std::string_view name)
@@ -374,7 +375,7 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
         else if (takesValue)
             value = argv[++i];
         if (row->apply == nullptr)
-            return ParseOutcome::Help;
+            return row->name == "--version" ? ParseOutcome::Version : ParseOutcome::Help;
         if (std::string why = row->apply(p, name, value); !why.empty())
             return fail(std::move(why));
     }

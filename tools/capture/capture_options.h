@@ -30,7 +30,7 @@ struct CaptureOptions {
     RenderPath renderer = RenderPath::classic;  // how pictures and the video are drawn
 };
 
-enum class ParseOutcome { Run, Help, Error };
+enum class ParseOutcome { Run, Help, Version, Error };
 
 // Reads argv[1..argc-1]. On Error, `error` holds one line saying what is wrong.
 ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,

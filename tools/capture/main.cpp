@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
 #include "capture_drawing.h"
 #include "capture_options.h"
 #include "capture_session.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
     switch (parseCaptureOptions(argc, argv, options, error)) {
     case ParseOutcome::Help:
         std::fputs(captureUsage(), stdout);
+        return 0;
+    case ParseOutcome::Version:
+        std::printf("kabrino-capture %s\n", kabrinoVersion());
         return 0;
     case ParseOutcome::Error:
         std::fprintf(stderr, "kabrino-capture: %s (see --help)\n", error.c_str());
