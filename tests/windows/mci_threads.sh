@@ -54,7 +54,8 @@ code=$?
 [ "$code" -eq 0 ] || fail "without the drain sound: exit code $code"
 grep -q "^drain_cue sent 200 " "$work_dir/stdout" || fail "mci_threads.exe --drain-missing did not run through"
 cat "$work_dir/stdout"
-[ "$(grep "^kabrino: " "$work_dir/stderr")" = "kabrino: tubdrain.mp3: not found, the show runs without it" ] ||
+# Standard error of a Windows program ends its lines with CR LF.
+[ "$(grep "^kabrino: " "$work_dir/stderr" | tr -d "\r")" = "kabrino: tubdrain.mp3: not found, the show runs without it" ] ||
     fail "the missing drain sound was not named once"
 echo "test_s $((SECONDS - started))"
 echo "PASS (mci_threads)"
