@@ -180,8 +180,7 @@ public:
             PostThreadMessageA(mainThread_, kQuitFromOtherThread, static_cast<WPARAM>(exitCode), 0);
     }
 
-    // The channel decides on the caller's thread, so a repeat never reaches the media thread;
-    // posted under the same lock, so the media thread gets the cues in the channel's order.
+    // Decided and posted under one lock: repeats stay on the caller's thread, cues keep their order.
     void playSound(SoundCue cue) override
     {
         const std::lock_guard<std::mutex> lock(soundMutex_);
