@@ -6,11 +6,11 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 # libstdc++, libgcc and winpthread inside the exe, so it runs alone.
 add_link_options(-static)
 
-# The platform layer: the Win32 backend, and the media command language, rule, notices and
-# command thread it shares with Linux.
+# The platform layer: the Win32 backend, and the sound channel and media notices it shares
+# with the other systems.
 file(GLOB KABRINO_WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/win32/*.cpp)
-foreach(shared media_command media_rule media_notices media_queue sound_commands sound_channel)
+foreach(shared media_notices sound_channel)
   list(APPEND KABRINO_WINDOWS_PLATFORM_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/${shared}.cpp)
 endforeach()
 # PNG output serves the tools and tests only.

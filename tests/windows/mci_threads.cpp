@@ -1,18 +1,20 @@
-// The show's media commands through the Windows media layer alone (no window, no GL), on the
-// threads the demo sends them from: start-up opens and plays the song on the main thread; the
-// drain's open and play come from another thread every 10 ms for two seconds, as the render
-// thread sends them on every draining frame. Run from a folder with both MP3s, under a sound
-// device. MCI's own status (asked on the media thread) must show the drain sound replacing the
-// song and never starting over; the recording made meanwhile is the other half of the verdict.
+// The show's sound cues through the Windows platform alone (no window, no GL), on the threads
+// the demo cues them from: start-up cues the song on the main thread; the drain is cued from
+// another thread every 10 ms for two seconds, as if the render thread repeated it on every
+// draining frame. Run from a folder with both MP3s, under a sound device. MCI's own status
+// (asked on the media thread) must show the drain sound replacing the song once and never
+// starting over; the recording made meanwhile is the other half of the verdict. With
+// --drain-missing (run where tubdrain.mp3 is not), the song must play on, never restarted.
 // Exits 0 when MCI's status agrees, 1 otherwise.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "platform/platform_backend.h"
 #include "platform/win32/mci_media.h"
-#include "platform/sound_commands.h"
 
 namespace {
 
@@ -21,34 +23,27 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kWaitMs = 60000;
 constexpr int kDrainFrames = 200;
 constexpr auto kFrame = std::chrono::milliseconds(10);
-// The drain sound heard on after the last command.
+// The drain sound heard on after the last cue.
 constexpr auto kHold = std::chrono::milliseconds(3000);
 
+// The caller never waits on MCI: the longest a cue took to return.
 struct Tally {
     int sent = 0;
-    int failed = 0;
-    double longestMs = 0;  // the caller never waits on MCI
+    double longestMs = 0;
 
-    void add(Clock::time_point before, int code)
+    void cue(Platform& platform, SoundCue cue)
     {
+        const auto before = Clock::now();
+        platform.playSound(cue);
         const std::chrono::duration<double, std::milli> took = Clock::now() - before;
         longestMs = took.count() > longestMs ? took.count() : longestMs;
         ++sent;
-        failed += code != 0;
     }
     void print(const char* what) const
     {
-        std::printf("%s sent %d failed %d longest_call_ms %.2f\n", what, sent, failed, longestMs);
+        std::printf("%s sent %d longest_call_ms %.2f\n", what, sent, longestMs);
     }
 };
-
-long query(const char* what)
-{
-    char answer[256] = {};
-    if (!queryMciMedia(what, answer, sizeof answer, kWaitMs) || answer[0] == '\0')
-        return -1;
-    return std::strtol(answer, nullptr, 10);
-}
 
 int fail(const char* why)
 {
@@ -59,51 +54,60 @@ int fail(const char* why)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool drainMissing = argc > 1 && std::strcmp(argv[1], "--drain-missing") == 0;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const std::unique_ptr<Platform> platform = createPlatform();
     Tally song;
-    song.add(Clock::now(), mciMediaCommand(kMusicOpen));
-    song.add(Clock::now(), mciMediaCommand(kMusicPlay));
+    song.cue(*platform, SoundCue::song);
     // Wine's player takes a moment to start; a minute means it never will.
     long songAt = 0;
     for (const auto started = Clock::now(); songAt <= 0 && Clock::now() - started < std::chrono::seconds(60);) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        songAt = query("status mympg position");
+        songAt = queryMciStatus(MciStatus::position, kWaitMs);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const long songLength = query("status mympg length");
-    songAt = query("status mympg position");
+    const long songLength = queryMciStatus(MciStatus::length, kWaitMs);
+    songAt = queryMciStatus(MciStatus::position, kWaitMs);
     std::printf("song length_ms %ld at_ms %ld\n", songLength, songAt);
     if (songLength <= 0 || songAt <= 0)
         return fail("the music does not play");
 
-    Tally drainOpen;
-    Tally drainPlay;
+    Tally drain;
     std::thread frames([&] {
         for (int frame = 0; frame < kDrainFrames; ++frame) {
-            const auto before = Clock::now();
-            drainOpen.add(before, mciMediaCommand(kDrainSoundOpen));
-            drainPlay.add(before, mciMediaCommand(kDrainSoundPlay));
+            drain.cue(*platform, SoundCue::drain);
             std::this_thread::sleep_for(kFrame);
         }
     });
     std::vector<long> positions;
     for (int i = 0; i < 20; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        positions.push_back(query("status mympg position"));
+        positions.push_back(queryMciStatus(MciStatus::position, kWaitMs));
     }
     frames.join();
     std::this_thread::sleep_for(kHold);
-    const long drainLength = query("status mympg length");
-    const long drainAt = query("status mympg position");
-    song.print("song_pair");
-    drainOpen.print("drain_open");
-    drainPlay.print("drain_play");
+    const long drainLength = queryMciStatus(MciStatus::length, kWaitMs);
+    const long drainAt = queryMciStatus(MciStatus::position, kWaitMs);
+    song.print("song_cue");
+    drain.print("drain_cue");
     std::printf("drain length_ms %ld at_ms %ld positions_ms", drainLength, drainAt);
     for (long position : positions)
         std::printf(" %ld", position);
     std::printf("\n");
+    if (drainMissing) {
+        // No fall back at all: the song was neither closed nor started over.
+        if (drainLength != songLength)
+            return fail("the song did not play on without the drain sound");
+        for (size_t i = 1; i < positions.size(); ++i)
+            if (positions[i] < positions[i - 1])
+                return fail("the song stopped or started over");
+        if (drainAt <= positions.back())
+            return fail("the song does not play on");
+        closeMciMedia();
+        return 0;
+    }
     if (drainLength <= 0 || drainLength == songLength)
         return fail("the drain sound did not replace the music");
     // The position falls back once, where the drain sound replaces the song; after that it only

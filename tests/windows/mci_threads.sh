@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows media layer alone under Wine: mci_threads.sh MCI_THREADS_EXE AUDIO_CHECK MUSIC_DIR
-# mci_threads.exe opens and plays the song on its main thread, then sends the drain's open and
-# play from another thread every 10 ms for two seconds; a PulseAudio server of this test's own
+# mci_threads.exe cues the song on its main thread, then cues the drain from another thread
+# every 10 ms for two seconds; a PulseAudio server of this test's own
 # takes what Wine's MCI plays, and audio_check finds the song from its start, then the drain
-# sound from its start about 1.5 s later, once, not restarted.
+# sound from its start about 1.5 s later, once, not restarted. Then again without
+# tubdrain.mp3: the song plays on, and the missing file is named once.
 set -uo pipefail
 exe="$1"
 audio_check="$2"
@@ -41,10 +42,20 @@ code=$?
 stop_recording
 [ "$code" -eq 0 ] || fail "exit code $code"
 # A program that never ran (wrong architecture) says nothing.
-grep -q "^drain_play sent 200" "$work_dir/stdout" || fail "mci_threads.exe did not run through"
+grep -q "^drain_cue sent 200 " "$work_dir/stdout" || fail "mci_threads.exe did not run through"
 cat "$work_dir/stdout"
 grep "^kabrino: " "$work_dir/stderr"
 "$audio_check" drain "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/recording.raw" \
     --within 60 --seconds 0.5 --drain-at 1.5 --after 4 || fail "the drain sound did not replace the song once"
+
+rm "$work_dir/run/tubdrain.mp3"
+(cd "$work_dir/run" && timeout 60 /usr/lib/wine/wine64 "$exe" --drain-missing >"$work_dir/stdout" 2>"$work_dir/stderr")
+code=$?
+[ "$code" -eq 0 ] || fail "without the drain sound: exit code $code"
+grep -q "^drain_cue sent 200 " "$work_dir/stdout" || fail "mci_threads.exe --drain-missing did not run through"
+cat "$work_dir/stdout"
+# Standard error of a Windows program ends its lines with CR LF.
+[ "$(grep "^kabrino: " "$work_dir/stderr" | tr -d "\r")" = "kabrino: tubdrain.mp3: not found, the show runs without it" ] ||
+    fail "the missing drain sound was not named once"
 echo "test_s $((SECONDS - started))"
 echo "PASS (mci_threads)"

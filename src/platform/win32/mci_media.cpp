@@ -4,26 +4,21 @@
 #include <mmsystem.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <mutex>
 
-#include "platform/media_command.h"
 #include "platform/media_notices.h"
-#include "platform/media_queue.h"
-#include "platform/media_rule.h"
+#include "platform/win32/media_queue.h"
 
 namespace {
 
-// A query for the tests, told apart from the show's commands by its first character.
-constexpr char kQueryMark = '?';
-
 // Touched by the media thread alone.
-MediaRule rule;
 MediaNotices notices;
 bool anythingSent = false;
+bool aliasHoldsSound = false;  // an open succeeded and nothing closed it since
 
 std::mutex answerMutex;
-char lastAnswer[256] = {};
+long lastAnswer = -1;
 
 int sendToMci(const char* command, char* answer = nullptr, UINT answerSize = 0)
 {
@@ -39,108 +34,85 @@ void tellFailure(const char* file, int code)
         std::snprintf(reason, sizeof reason, "media error");
     char why[256];
     std::snprintf(why, sizeof why, "%s (MCI error %d)", reason, code);
-    notices.tell(file[0] != '\0' ? file : "music", why);
+    notices.tell(file, why);
 }
 
-void sendForAlias(const char* command, int slot)
+void startCue(SoundCue cue)
 {
-    const int code = sendToMci(command);
+    MciCueCommands commands;
+    if (!mciCueCommands(cue, aliasHoldsSound, commands))
+        return;
+    const char* file = soundCueFile(cue);
+    // Asked before the close: a sound that cannot be played leaves what plays.
+    if (const char* problem = mediaFileProblem(file)) {
+        notices.tell(file, problem);
+        return;
+    }
+    if (commands.close[0] != '\0')
+        sendToMci(commands.close);
+    aliasHoldsSound = false;
+    int code = sendToMci(commands.open);
+    if (code == 0) {
+        aliasHoldsSound = true;
+        code = sendToMci(commands.play);
+    }
     if (code != 0)
-        tellFailure(rule.fileOf(slot), code);
+        tellFailure(file, code);
 }
 
-void serve(const char* command)
+void serve(const MediaRequest& request)
 {
-    if (command[0] == kQueryMark) {
-        char answer[sizeof lastAnswer] = {};
-        if (sendToMci(command + 1, answer, sizeof answer) != 0)
-            answer[0] = '\0';
+    switch (request.kind) {
+    case MediaRequest::Kind::cue:
+        startCue(request.cue);
+        break;
+    case MediaRequest::Kind::status: {
+        char answer[64] = {};
+        const bool known = sendToMci(mciStatusCommand(request.status), answer, sizeof answer) == 0 &&
+                           answer[0] != '\0';
         const std::lock_guard<std::mutex> lock(answerMutex);
-        std::memcpy(lastAnswer, answer, sizeof lastAnswer);
-        return;
+        lastAnswer = known ? std::strtol(answer, nullptr, 10) : -1;
+        break;
     }
-    MediaCommand parsed;
-    if (!parseMediaCommand(command, parsed)) {
-        // Not one of ours: MCI is the judge.
-        const int code = sendToMci(command);
-        if (code != 0)
-            tellFailure("music", code);
-        return;
-    }
-    const MediaDecision decision = rule.take(parsed, mediaFileProblem);
-    char extra[kMediaNameSize + 32];
-    switch (decision.step) {
-    case MediaStep::Reopen:
-        // MCI refuses a second open under an alias in use.
-        std::snprintf(extra, sizeof extra, "close %s", parsed.alias);
-        sendToMci(extra);
-        sendForAlias(command, decision.slot);
-        break;
-    case MediaStep::Open:
-        sendForAlias(command, decision.slot);
-        break;
-    case MediaStep::Play:
-        // MCI would go on from where it stopped; the rule says from the beginning.
-        if (decision.again) {
-            std::snprintf(extra, sizeof extra, "seek %s to start", parsed.alias);
-            sendToMci(extra);
-        }
-        sendForAlias(command, decision.slot);
-        break;
-    case MediaStep::Stop:
-        sendForAlias(command, decision.slot);
-        break;
-    case MediaStep::Close:
-        sendToMci(command);
-        break;
-    case MediaStep::CloseAll:
+    case MediaRequest::Kind::closeAll:
         if (anythingSent)
-            sendToMci("close all");
+            sendToMci(kMciCloseAll);
         anythingSent = false;
-        break;
-    case MediaStep::Missing:
-        notices.tell(parsed.file, decision.problem);
-        break;
-    case MediaStep::NoFreeAlias:
-        notices.tell(parsed.file, "too many sounds at once");
-        break;
-    case MediaStep::UnknownAlias:
-    case MediaStep::Nothing:
+        aliasHoldsSound = false;
         break;
     }
 }
 
-MediaCommandQueue& queue()
+MediaRequestQueue& queue()
 {
-    static MediaCommandQueue commands(serve);
-    return commands;
+    static MediaRequestQueue requests(serve);
+    return requests;
 }
 
 }  // namespace
 
-int mciMediaCommand(const char* command)
+bool postMciCue(SoundCue cue)
 {
-    return queue().post(command) ? 0 : 1;
+    MediaRequest request;
+    request.cue = cue;
+    return queue().post(request);
 }
 
-bool waitForMciMedia(uint32_t waitMs)
+long queryMciStatus(MciStatus what, uint32_t waitMs)
 {
-    return queue().waitServed(waitMs);
-}
-
-bool queryMciMedia(const char* query, char* answer, uint32_t answerSize, uint32_t waitMs)
-{
-    char marked[MediaCommandQueue::kCommandSize];
-    std::snprintf(marked, sizeof marked, "%c%s", kQueryMark, query);
-    if (answerSize == 0 || !queue().post(marked) || !queue().waitServed(waitMs))
-        return false;
+    MediaRequest request;
+    request.kind = MediaRequest::Kind::status;
+    request.status = what;
+    if (!queue().post(request) || !queue().waitServed(waitMs))
+        return -1;
     const std::lock_guard<std::mutex> lock(answerMutex);
-    std::snprintf(answer, answerSize, "%s", lastAnswer);
-    return true;
+    return lastAnswer;
 }
 
 void closeMciMedia()
 {
-    queue().post("close all");
+    MediaRequest request;
+    request.kind = MediaRequest::Kind::closeAll;
+    queue().post(request);
     queue().finish(2000);
 }

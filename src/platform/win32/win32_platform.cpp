@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "platform/platform_backend.h"
-#include "platform/sound_commands.h"
+#include "platform/sound_channel.h"
 #include "platform/win32/mci_media.h"
 #include "platform/win32/window_messages.h"
 #include "platform/win32/wgl_context.h"
@@ -180,7 +180,13 @@ public:
             PostThreadMessageA(mainThread_, kQuitFromOtherThread, static_cast<WPARAM>(exitCode), 0);
     }
 
-    void playSound(SoundCue cue) override { sendSoundCue(mciMediaCommand, cue); }
+    // Decided and posted under one lock: repeats stay on the caller's thread, cues keep their order.
+    void playSound(SoundCue cue) override
+    {
+        const std::lock_guard<std::mutex> lock(soundMutex_);
+        if (soundChannel_.take(cue) != nullptr)
+            postMciCue(cue);
+    }
 
 private:
     static constexpr const char* kClassName = "KABRINO";
@@ -226,6 +232,10 @@ private:
     void close()
     {
         closeMciMedia();
+        {
+            const std::lock_guard<std::mutex> lock(soundMutex_);
+            soundChannel_.reset();
+        }
         destroyWindow();
         if (timerPeriodSet_)
             timeEndPeriod(1);
@@ -277,6 +287,9 @@ private:
     void* eventUser_ = nullptr;
     std::atomic<bool> quitPosted_{false};
     WglContext gl_;
+    // Cued from start-up and from the render thread.
+    std::mutex soundMutex_;
+    SoundChannel soundChannel_;
 };
 
 }  // namespace
