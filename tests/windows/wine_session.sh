@@ -3,6 +3,8 @@
 #   wine_session.sh start DIR   a fresh prefix in a temporary directory (its first start takes
 #                               about 20 s), an Xvfb for the cases, and the prefix's server
 #                               kept running between them; DIR records prefix, display and pid
+#   wine_session.sh start32 DIR readies the started prefix for 32-bit programs (inside
+#                               qemu-i386 where the kernel runs none: about 30 s more)
 #   wine_session.sh stop DIR    ends them and removes the prefix
 set -uo pipefail
 action="$1"
@@ -60,11 +62,18 @@ start)
     [ -f "$prefix/.update-timestamp" ] || fail "no prefix made in $prefix"
     echo "PASS: prefix $prefix, display $DISPLAY"
     ;;
+start32)
+    [ -f "$state/prefix" ] || fail "no session in $state: start it first"
+    export WINEPREFIX="$(cat "$state/prefix")" DISPLAY=":$(cat "$state/display")" WINEDEBUG=-all
+    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+    bash "$root/scripts/wine32.sh" --prepare </dev/null >"$state/wine32.log" 2>&1 || fail "32-bit half not made"
+    echo "PASS: $(bash "$root/scripts/wine32.sh" --way) in $WINEPREFIX"
+    ;;
 stop)
     stop
     echo "PASS: stopped"
     ;;
 *)
-    fail "usage: wine_session.sh start|stop DIR"
+    fail "usage: wine_session.sh start|start32|stop DIR"
     ;;
 esac
