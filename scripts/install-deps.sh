@@ -37,7 +37,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
 # Its loader, and the Mesa drivers its OpenGL draws with.
-packages+=(wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
+packages+=(wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
 if ! bash "$here/runs-32bit.sh" >/dev/null; then
   echo "kabrino: this kernel does not run 32-bit programs (no IA-32 emulation): the 32-bit" \
        "Windows build runs inside qemu-i386 (build-qemu/)" >&2
