@@ -88,7 +88,9 @@ demo_gone() { ! demo_running; }
 
 # Waits for the demo to end within $1 seconds and checks its exit code is $2.
 expect_exit() {
+    local asked=$SECONDS
     wait_for "$1" demo_gone || fail "still running ${1} s after it was asked to end"
+    echo "ended $((SECONDS - asked)) s after it was asked"
     wait "$demo_pid"
     local code=$?
     demo_pid=""
@@ -141,11 +143,12 @@ else
     start_seconds=10
     exit_seconds=1
 fi
-# How long the window, the drawn scene and an answered box may take, and how long the show
-# gets to move on or to react to input.
+# How long the window, the drawn scene and an answered box may take (each answer again after
+# answer_seconds), and how long the show gets to move on or to react to input.
 window_seconds=20
 scene_seconds=40
 answer_seconds=3
+answer_tries=5
 settle_seconds=1
 if [ -n "$wine" ] && "$wine" --way 2>/dev/null | grep -q "^qemu:"; then
     # Inside qemu-i386 everything runs about 20 times slower (a frame a second or so, and the
@@ -154,7 +157,7 @@ if [ -n "$wine" ] && "$wine" --way 2>/dev/null | grep -q "^qemu:"; then
     exit_seconds=30
     window_seconds=60
     scene_seconds=120
-    answer_seconds=10
+    answer_tries=20
     settle_seconds=4
 fi
 
@@ -173,8 +176,10 @@ launch_demo() {
         env --default-signal=INT SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     fi
     demo_pid=$!
+    launched=$SECONDS
     wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
     question="$(window_id "Full Screen?")"
+    echo "question after $((SECONDS - launched)) s"
 }
 
 # Starts the demo and answers its question ($1: the key for No or for Yes).
@@ -183,7 +188,7 @@ start_demo() {
     press "$question" "$1"
     if [ -n "$wine" ]; then
         # Wine may show the box a moment before it takes keys: answer again while it stays.
-        for ((try = 0; try < 5; try++)); do
+        for ((try = 0; try < answer_tries; try++)); do
             wait_for "$answer_seconds" window_gone "Full Screen?" && break
             press "$question" "$1"
         done
@@ -310,11 +315,13 @@ fi
 
 wait_for "$window_seconds" found_window "kabrino!" || fail "no window titled kabrino!"
 window="$(window_id "kabrino!")"
+echo "window after $((SECONDS - launched)) s"
 # The input comes once the scene is on the screen: the render thread is going (or, with the
 # shaders refused, waiting in their report).
 stats=""
 if [ "$case_name" != shader_report ]; then
     wait_for "$scene_seconds" drawn 1 || fail "no scene on the screen: $stats"
+    echo "scene after $((SECONDS - launched)) s"
 fi
 demo_running || fail "ended by itself"
 
@@ -348,7 +355,10 @@ frames|shader_frames)
     wait_for "$scene_seconds" drawn 1 || fail "no scene on the screen: $stats"
     sleep "$settle_seconds"
     drawn 2 || fail "no scene on the screen a second later: $stats"
-    cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$(basename "$kabrino").ppm"
+    # Named with the build folder too under Wine: the 64- and 32-bit cases run side by side.
+    shot_name="$(basename "$kabrino")"
+    [ -n "$wine" ] && shot_name="$(basename "$(dirname "$kabrino")")_$shot_name"
+    cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$shot_name.ppm"
     cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm" && fail "the picture stood still"
     if [ "$case_name" = shader_frames ]; then
         grep -lq "^#version 330 core" "$work_dir"/dump/* 2>/dev/null || fail "no GLSL 3.30 program was built"
