@@ -21,7 +21,8 @@ mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
 echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-backports main" \
     >"$work/sources.list"
 private=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-         -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o APT::Architectures::=amd64)
+         -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o APT::Architectures::=amd64
+         -o APT::Sandbox::User=root)
 
 unpack() {  # DEB BINARY: the one emulator out of a package that holds them all
     dpkg-deb --fsys-tarfile "$1" | tar -x -C "$work" "./usr/bin/$2"
@@ -35,7 +36,7 @@ if (cd "$work" && apt-get "${private[@]}" -q update >"$work/apt.log" 2>&1 &&
     unpack "$work"/qemu-user_*.deb qemu-i386
 else
     echo "kabrino: no qemu-user from bookworm-backports ($(tail -1 "$work/apt.log")); taking Debian 12's qemu-user-static" >&2
-    (cd "$work" && apt-get -q download qemu-user-static >>"$work/apt.log" 2>&1) ||
+    (cd "$work" && apt-get -o APT::Sandbox::User=root -q download qemu-user-static >>"$work/apt.log" 2>&1) ||
         { echo "kabrino: no qemu-i386 could be fetched: $(tail -3 "$work/apt.log")" >&2; exit 1; }
     unpack "$work"/qemu-user-static_*.deb qemu-i386-static
 fi

@@ -8,7 +8,7 @@
 # emulator (build-qemu/qemu-i386, which scripts/install-deps.sh fetches), without any system
 # registration: Wine is told not to re-exec itself, and the prefix's 32-bit half (syswow64),
 # which 64-bit wineboot cannot make without running 32-bit code, is made once by Wine's own
-# 32-bit setup inside the emulator (about 30 s, once per prefix).
+# 32-bit setup inside the emulator (15 s to a minute, once per prefix).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 wine=/usr/lib/wine/wine

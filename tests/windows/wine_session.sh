@@ -5,7 +5,7 @@
 #                               kept running between them; DIR records prefix, display and pid
 #   wine_session.sh start32 DIR the same, and the prefix readied for 32-bit programs where
 #                               they run (inside qemu-i386 when the kernel runs none: about
-#                               15 s more)
+#                               15 s to a minute more)
 #   wine_session.sh stop DIR    ends them and removes the prefix
 set -uo pipefail
 action="$1"
