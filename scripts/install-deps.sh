@@ -45,17 +45,23 @@ else
   SUDO=
 fi
 
-# The 32-bit Windows build runs under 32-bit Wine where the kernel runs 32-bit programs.
+# The 32-bit Windows build runs under 32-bit Wine: directly where the kernel runs 32-bit
+# programs, elsewhere inside qemu's user-mode emulator (scripts/wine32.sh chooses).
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-if bash "$here/runs-32bit.sh"; then
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    $SUDO dpkg --add-architecture i386
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
+# Its loader, and the Mesa drivers its OpenGL draws with.
+packages+=(wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
+if ! bash "$here/runs-32bit.sh" >/dev/null; then
+  [ "$notes" -eq 0 ] || echo "kabrino: this kernel does not run 32-bit programs (no IA-32" \
+       "emulation): the 32-bit Windows build runs inside qemu-i386 (build-qemu/)" >&2
+  # Without it only those cases skip, saying why.
+  if [ "$quiet" -eq 1 ]; then
+    $SUDO bash "$here/fetch-qemu-i386.sh" >/dev/null 2>&1 || true
+  elif ! $SUDO bash "$here/fetch-qemu-i386.sh"; then
+    echo "kabrino: the 32-bit Windows build is built and checked but not run here" >&2
   fi
-  # Its loader, and the Mesa drivers its OpenGL draws with.
-  packages+=(wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
-elif [ "$notes" -eq 1 ]; then
-  echo "kabrino: this kernel does not run 32-bit programs (no IA-32 emulation): the 32-bit" \
-       "Windows build is built and checked but not run here" >&2
 fi
 
 missing=()

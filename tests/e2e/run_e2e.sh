@@ -88,7 +88,9 @@ demo_gone() { ! demo_running; }
 
 # Waits for the demo to end within $1 seconds and checks its exit code is $2.
 expect_exit() {
+    local asked=$SECONDS
     wait_for "$1" demo_gone || fail "still running ${1} s after it was asked to end"
+    echo "ended $((SECONDS - asked)) s after it was asked"
     wait "$demo_pid"
     local code=$?
     demo_pid=""
@@ -143,6 +145,23 @@ else
     start_seconds=10
     exit_seconds=1
 fi
+# How long the window, the drawn scene and an answered box may take (each answer again after
+# answer_seconds), and how long the show gets to move on or to react to input.
+window_seconds=20
+scene_seconds=40
+answer_seconds=3
+answer_tries=5
+settle_seconds=1
+if [ -n "$wine" ] && "$wine" --way 2>/dev/null | grep -q "^qemu:"; then
+    # Inside qemu-i386 everything runs about 20 times slower (a frame a second or so, and the
+    # JIT warming up first): bounds for a busy machine, which a hang costs in full.
+    start_seconds=120
+    exit_seconds=30
+    window_seconds=60
+    scene_seconds=120
+    answer_tries=20
+    settle_seconds=4
+fi
 
 # Starts the demo and waits for its question, whose window id it leaves in $question. SIGINT
 # is the default one, as for a program started from a terminal (a script's background job
@@ -159,8 +178,10 @@ launch_demo() {
         env --default-signal=INT SDL_AUDIODRIVER=dummy "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     fi
     demo_pid=$!
+    launched=$SECONDS
     wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
     question="$(window_id "Full Screen?")"
+    echo "question after $((SECONDS - launched)) s"
 }
 
 # Starts the demo and answers its question ($1: the key for No or for Yes).
@@ -169,8 +190,8 @@ start_demo() {
     press "$question" "$1"
     if [ -n "$wine" ]; then
         # Wine may show the box a moment before it takes keys: answer again while it stays.
-        for ((try = 0; try < 5; try++)); do
-            wait_for 3 window_gone "Full Screen?" && break
+        for ((try = 0; try < answer_tries; try++)); do
+            wait_for "$answer_seconds" window_gone "Full Screen?" && break
             press "$question" "$1"
         done
     fi
@@ -286,21 +307,23 @@ answer=Escape
 start_demo "$answer"
 
 if [ "$case_name" = no_gl20 ]; then
-    wait_for 20 found_window "kabrino" || fail "no message box about OpenGL"
+    wait_for "$window_seconds" found_window "kabrino" || fail "no message box about OpenGL"
     grep -q "OpenGL 2.0 is needed" "$work_dir/stderr" || fail "no clear message on standard error"
     press "$(window_id "kabrino")" Return
-    expect_exit 10 1
+    expect_exit "$((exit_seconds > 10 ? exit_seconds : 10))" 1
     echo "PASS ($case_name)"
     exit 0
 fi
 
-wait_for 20 found_window "kabrino!" || fail "no window titled kabrino!"
+wait_for "$window_seconds" found_window "kabrino!" || fail "no window titled kabrino!"
 window="$(window_id "kabrino!")"
+echo "window after $((SECONDS - launched)) s"
 # The input comes once the scene is on the screen: the render thread is going (or, with the
 # shaders refused, waiting in their report).
 stats=""
 if [ "$case_name" != shader_report ]; then
-    wait_for 40 drawn 1 || fail "no scene on the screen: $stats"
+    wait_for "$scene_seconds" drawn 1 || fail "no scene on the screen: $stats"
+    echo "scene after $((SECONDS - launched)) s"
 fi
 demo_running || fail "ended by itself"
 
@@ -331,10 +354,13 @@ window)
 frames|shader_frames)
     # The scene, drawn; a second later the camera and the water have moved on.
     stats=""
-    wait_for 20 drawn 1 || fail "no scene on the screen: $stats"
-    sleep 1
+    wait_for "$scene_seconds" drawn 1 || fail "no scene on the screen: $stats"
+    sleep "$settle_seconds"
     drawn 2 || fail "no scene on the screen a second later: $stats"
-    cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$(basename "$kabrino").ppm"
+    # Named with the build folder too under Wine: the 64- and 32-bit cases run side by side.
+    shot_name="$(basename "$kabrino")"
+    [ -n "$wine" ] && shot_name="$(basename "$(dirname "$kabrino")")_$shot_name"
+    cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$shot_name.ppm"
     cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm" && fail "the picture stood still"
     if [ "$case_name" = shader_frames ]; then
         grep -lq "^#version 330 core" "$work_dir"/dump/* 2>/dev/null || fail "no GLSL 3.30 program was built"
@@ -342,7 +368,7 @@ frames|shader_frames)
     fi
     # No sound device here: the media commands fail, once said, and the show goes on. MCI
     # answers from the demo's media thread, late on a busy machine.
-    [ -z "$wine" ] || wait_for 60 grep -q "rubberduckie.mp3: .*(MCI error [0-9]*), the show runs without it" "$work_dir/stderr" ||
+    [ -z "$wine" ] || wait_for "$start_seconds" grep -q "rubberduckie.mp3: .*(MCI error [0-9]*), the show runs without it" "$work_dir/stderr" ||
         fail "no word that the show runs without the music"
     demo_running || fail "ended by itself"
     press "$window" Escape
@@ -393,7 +419,7 @@ other_input)
     press "$window" a space Return F1 F3
     xdotool mousemove 400 300 click 3
     xdotool click 2
-    sleep 1
+    sleep "$settle_seconds"
     demo_running || fail "another key or a right or middle click ended it"
     press "$window" Escape
     expect_exit "$exit_seconds" 0

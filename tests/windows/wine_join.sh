@@ -10,14 +10,15 @@ join_wine_session() {  # EXE
     export WINEPREFIX DISPLAY WINEDEBUG=-all
 }
 
-# The Wine loader for an exe: the 32-bit one (/usr/lib/wine/wine, from wine32:i386) for an
-# i386 exe, wine64 for an x86-64 one, read from the PE header's machine field.
+# The Wine loader for an exe, read from the PE header's machine field: wine64 for an x86-64
+# one; for an i386 one scripts/wine32.sh, which runs 32-bit Wine (/usr/lib/wine/wine, from
+# wine32:i386) directly or inside qemu-i386, as this machine allows.
 wine_loader() {  # EXE
     local pe machine
     pe="$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')"
     machine="$(od -An -t x2 -j $((pe + 4)) -N 2 "$1" | tr -d ' ')"
     if [ "$machine" = 014c ]; then
-        echo /usr/lib/wine/wine
+        echo "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/wine32.sh"
     else
         echo /usr/lib/wine/wine64
     fi

@@ -3,6 +3,9 @@
 #   wine_session.sh start DIR   a fresh prefix in a temporary directory (its first start takes
 #                               about 20 s), an Xvfb for the cases, and the prefix's server
 #                               kept running between them; DIR records prefix, display and pid
+#   wine_session.sh start32 DIR the same, and the prefix readied for 32-bit programs where
+#                               they run (inside qemu-i386 when the kernel runs none: about
+#                               15 s to a minute more)
 #   wine_session.sh stop DIR    ends them and removes the prefix
 set -uo pipefail
 action="$1"
@@ -60,11 +63,24 @@ start)
     [ -f "$prefix/.update-timestamp" ] || fail "no prefix made in $prefix"
     echo "PASS: prefix $prefix, display $DISPLAY"
     ;;
+start32)
+    # A session as above, and where 32-bit Wine runs here its half of the prefix.
+    bash "${BASH_SOURCE[0]}" start "$state" || exit 1
+    export WINEPREFIX="$(cat "$state/prefix")" DISPLAY=":$(cat "$state/display")" WINEDEBUG=-all
+    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+    if ! way="$(bash "$root/scripts/wine32.sh" --way 2>&1)"; then
+        echo "PASS: no 32-bit half ($way)"
+        exit 0
+    fi
+    bash "$root/scripts/wine32.sh" --prepare </dev/null >"$state/wine32.log" 2>&1 ||
+        fail "no 32-bit half made ($way)"
+    echo "PASS: 32-bit half made, by $way"
+    ;;
 stop)
     stop
     echo "PASS: stopped"
     ;;
 *)
-    fail "usage: wine_session.sh start|stop DIR"
+    fail "usage: wine_session.sh start|start32|stop DIR"
     ;;
 esac
