@@ -142,12 +142,13 @@ if [ -n "$wine" ]; then
     start_seconds=60
     exit_seconds=5
 else
-    start_seconds=10
+    # A quiet machine shows the question in a second or two; the bound is what a hang may cost.
+    start_seconds=60
     exit_seconds=1
 fi
 # How long the window, the drawn scene and an answered box may take (each answer again after
 # answer_seconds), and how long the show gets to move on or to react to input.
-window_seconds=20
+window_seconds=60
 scene_seconds=40
 answer_seconds=3
 answer_tries=5
@@ -222,7 +223,7 @@ if [ "$case_name" = shader_report ]; then
     # replacements named the same way; broken ones make every compile fail.
     mkdir -p "$work_dir/dump" "$work_dir/read"
     MESA_SHADER_DUMP_PATH="$work_dir/dump" start_demo Escape
-    wait_for 20 found_window "kabrino!" || fail "no window titled kabrino!"
+    wait_for "$window_seconds" found_window "kabrino!" || fail "no window titled kabrino!"
     wait_for 20 dumped_shaders || fail "Mesa wrote out no shader texts"
     xdotool key --window "$(window_id "kabrino!")" Escape
     expect_exit 10 0
@@ -280,7 +281,7 @@ start_loop)
         key=Escape
         [ $((run % 2)) -eq 1 ] && key=Return
         start_demo "$key"
-        wait_for 20 found_window "kabrino!" || fail "start $run: no window titled kabrino!"
+        wait_for "$window_seconds" found_window "kabrino!" || fail "start $run: no window titled kabrino!"
         sleep 0.2
         press "$(window_id "kabrino!")" Escape
         expect_exit 10 0

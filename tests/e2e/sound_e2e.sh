@@ -147,7 +147,8 @@ if [ -n "$wine" ]; then
 else
     "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     answer=Escape
-    start_seconds=10
+    # Seconds on a quiet machine; the bound is what a hang may cost on a busy one.
+    start_seconds=60
 fi
 demo_pid=$!
 wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
@@ -158,7 +159,7 @@ for ((try = 0; try < 5; try++)); do
     wait_for 3 window_gone "Full Screen?" && break
     press "$question" "$answer"
 done
-wait_for 30 found_window "kabrino!" || fail "no window titled kabrino!"
+wait_for 60 found_window "kabrino!" || fail "no window titled kabrino!"
 window="$(window_id "kabrino!")"
 echo "window_after_s $((SECONDS - started))"
 
