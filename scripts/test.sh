@@ -10,23 +10,26 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" --notes
 export KABRINO_DEPS_READY=1
 jobs="$(nproc)"
+# Each stage's start, with the seconds since the command started (the install included).
+stage() { echo "== $1 (at ${SECONDS} s)"; }
+trap 'echo "== done (at ${SECONDS} s)"' EXIT
 
 # First, so the normal build's tests find the Windows exes to check and run under Wine.
-echo "== Windows builds (MinGW-w64)"
+stage "Windows builds (MinGW-w64)"
 bash "$root/scripts/build-windows.sh"
 
-echo "== web build (emscripten) and its browser driver"
+stage "web build (emscripten) and its browser driver"
 bash "$root/scripts/build-web.sh"
 npm ci --prefix "$root/tests/web" --no-audit --no-fund
 
-echo "== normal build"
+stage "normal build"
 bash "$root/scripts/build.sh" "$root/build"
 # The release packages from these builds, so the run below unpacks and runs them (label package).
-echo "== release packages"
+stage "release packages"
 bash "$root/scripts/package.sh"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 bash "$root/scripts/build.sh" "$root/build-asan" -DKABRINO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
@@ -42,7 +45,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   ctest --output-on-failure -j "$jobs" -R "^e2e_(start_loop|question_)")
 
-echo "== ThreadSanitizer build (the parts that run threads: media, shell, capture tool)"
+stage "ThreadSanitizer build (the parts that run threads: media, shell, capture tool)"
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DKABRINO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build-tsan" -j "$jobs" --target threaded_tests
 # Mesa's own threads are suppressed by name (tests/tsan.supp); everything else halts the run.
