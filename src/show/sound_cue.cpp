@@ -1,27 +1,33 @@
 #include "show/sound_cue.h"
 
+namespace {
+
+struct CueText {
+    const char* file;
+    const char* name;
+};
+
+// In the enum's order.
+constexpr CueText kCueTexts[] = {
+    {nullptr, "none"},
+    {"rubberduckie.mp3", "song"},
+    {"tubdrain.mp3", "drain"},
+};
+
+const CueText& textOf(SoundCue cue)
+{
+    const auto index = static_cast<unsigned>(cue);
+    return kCueTexts[index < sizeof kCueTexts / sizeof kCueTexts[0] ? index : 0];
+}
+
+}  // namespace
+
 const char* soundCueFile(SoundCue cue)
 {
-    switch (cue) {
-    case SoundCue::song:
-        return "rubberduckie.mp3";
-    case SoundCue::drain:
-        return "tubdrain.mp3";
-    case SoundCue::none:
-        break;
-    }
-    return nullptr;
+    return textOf(cue).file;
 }
 
 const char* soundCueName(SoundCue cue)
 {
-    switch (cue) {
-    case SoundCue::song:
-        return "song";
-    case SoundCue::drain:
-        return "drain";
-    case SoundCue::none:
-        break;
-    }
-    return "none";
+    return textOf(cue).name;
 }
