@@ -166,7 +166,8 @@ deb_metadata)
     grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
         "$share/doc/kabrino/copyright" || fail "the copyright file is not machine-readable"
     for field in Maintainer Description; do
-        dpkg-deb -f "$deb" "$field" | grep -q . || fail "no $field field"
+        # Read whole first: grep -q would close the pipe early, and pipefail count that as no field.
+        [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "no $field field"
     done
     maintainer="$(dpkg-deb -f "$deb" Maintainer)"
     [[ "$maintainer" != *localhost* ]] || fail "the maintainer's address is on localhost: $maintainer"
