@@ -99,7 +99,7 @@ deb)
         ./usr/share/metainfo/io.github.kabrino.metainfo.xml)" \
         "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version $(dpkg-deb -f "$deb" Version)"
-    dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "no dependency on SDL 2: $(dpkg-deb -f "$deb" Depends)"
+    [[ "$(dpkg-deb -f "$deb" Depends)" == *libsdl2* ]] || fail "no dependency on SDL 2: $(dpkg-deb -f "$deb" Depends)"
     # Installed by dpkg into a root of its own (with its own package database, so its
     # dependencies, which live on this machine, are not there: forced), run, removed.
     mkdir -p "$work/root/var/lib/dpkg/info" "$work/root/var/lib/dpkg/updates"
