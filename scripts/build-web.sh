@@ -23,6 +23,16 @@ cmake --build "$dir" -j "$jobs" --target kabrino kabrino-capture
 site="$dir/site"
 rm -rf "$site"
 mkdir -p "$site"
-cp "$root/src/platform/web/index.html" "$dir/kabrino.js" "$dir/kabrino.wasm" \
+cp "$dir/kabrino.js" "$dir/kabrino.wasm" "$root/packaging/kabrino.svg" \
    "$out/build/music/rubberduckie.mp3" "$out/build/music/tubdrain.mp3" "$site/"
+# The page counts the program's bytes as they arrive against this size.
+sed "s/@WASM_BYTES@/$(stat -c %s "$site/kabrino.wasm")/" "$root/src/platform/web/index.html" > "$site/index.html"
+# The preview for links shared elsewhere, a frame the capture tool made.
+cp "$root/docs/screenshot.jpg" "$site/preview.jpg"
+# Compressed copies beside the text and program files, for servers that hand out a file's .br
+# or .gz in its place (docs/web.md); the MP3s and the JPEG are compressed already.
+for file in index.html kabrino.js kabrino.wasm kabrino.svg; do
+  gzip -9 -n -k -f "$site/$file"
+  brotli -q 11 -k -f "$site/$file"
+done
 echo "built $site: $(ls "$site" | tr '\n' ' ')"

@@ -7,6 +7,12 @@
 // CASE no_webgl2:   a browser without WebGL 2 gets the failure overlay.
 // CASE full_screen: Yes puts the canvas in full screen; leaving it ends the show.
 // CASE drain:       143 s into the show the drain sound starts once, in place of the song.
+// CASE touch:       a phone's screen (390 x 844, touch): a tap on the picture does not end the
+//                   show, the close control does; portrait asks to turn the phone.
+// CASE slow_link:   over a 1.6 Mbit/s link the page says what it is and counts the program's
+//                   bytes while they arrive, then asks its question.
+// The server hands out a file's .br or .gz copy where the browser accepts it, as a server set
+// up for the site's compressed copies does.
 // KABRINO_WEB_KEEP=DIR keeps screenshots there. Prints the figures it measures.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -17,7 +23,10 @@ import puppeteer from 'puppeteer-core';
 
 const [siteDir, testCase] = process.argv.slice(2);
 const keep = process.env.KABRINO_WEB_KEEP || '';
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.mp3': 'audio/mpeg' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.mp3': 'audio/mpeg',
+  '.svg': 'image/svg+xml', '.jpg': 'image/jpeg' };
+// Every response's file and the bytes sent for it, in order.
+const served = [];
 
 function fail(message) {
   console.error(`FAIL (${testCase}): ${message}`);
@@ -36,8 +45,20 @@ function serve(dir) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+    const accepted = request.headers['accept-encoding'] || '';
+    let sent = file;
+    for (const [suffix, encoding] of [['.br', 'br'], ['.gz', 'gzip']]) {
+      if (accepted.includes(encoding) && fs.existsSync(file + suffix)) {
+        sent = file + suffix;
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    headers['Content-Length'] = fs.statSync(sent).size;
+    served.push({ name, bytes: headers['Content-Length'], encoding: headers['Content-Encoding'] || 'none' });
+    response.writeHead(200, headers);
+    fs.createReadStream(sent).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -112,12 +133,50 @@ async function run() {
   const lines = [];
   try {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1200, height: 900 });
+    if (testCase === 'touch') await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+    else await page.setViewport({ width: 1200, height: 900 });
+    if (testCase === 'slow_link') {
+      const session = await page.target().createCDPSession();
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions',
+        { offline: false, latency: 40, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 });
+    }
     page.on('console', (message) => {
       lines.push(message.text());
       if (message.type() === 'error') errors.push(message.text());
     });
     page.on('pageerror', (error) => errors.push(String(error)));
+    const started = Date.now();
+    if (testCase === 'slow_link') {
+      // Every text the loading line shows, kept as it changes: a poll could miss a fast download.
+      await page.evaluateOnNewDocument(() => {
+        window.kabrinoLoadingTexts = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const line = document.getElementById('loading-text');
+          new MutationObserver(() => window.kabrinoLoadingTexts.push(line.textContent))
+            .observe(line, { childList: true, characterData: true, subtree: true });
+        });
+      });
+      await page.goto(address, { waitUntil: 'domcontentloaded', timeout: 120000 });
+      // The first thing shown says what the page is; then the count of bytes moves on.
+      const first = await page.$eval('#loading', (e) => e.innerText.replace(/\s+/g, ' ').trim());
+      if (!first.startsWith('kabrino! A bath tub demo')) fail(`the page first shows "${first}"`);
+      await screenshot(page, 'loading');
+      await waitInPage(page, 120, 'no question over the slow link', () => document.getElementById('question').classList.contains('shown'));
+      const seconds = (Date.now() - started) / 1000;
+      const texts = await page.evaluate(() => window.kabrinoLoadingTexts);
+      const counts = texts.map((text) => /^Loading the show: (\d+) of (\d+) KB$/.exec(text)).filter(Boolean);
+      const counted = counts.find((match) => Number(match[1]) > 0 && Number(match[1]) < Number(match[2]));
+      if (!counted) fail(`the loading line never counted part of the download: ${JSON.stringify(texts.slice(0, 5))}`);
+      const last = counts[counts.length - 1];
+      if (!last || last[1] !== last[2]) fail(`the count ended at "${texts[texts.length - 1]}"`);
+      const bytes = served.reduce((sum, entry) => sum + entry.bytes, 0);
+      const encodings = [...new Set(served.map((entry) => `${entry.name}:${entry.encoding}`))].join(' ');
+      if (await page.$eval('#loading', (e) => getComputedStyle(e).display !== 'none')) fail('the loading notice stays beside the question');
+      if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+      console.log(`PASS (${testCase}): "${first}", then "${counted[0]}" (${counts.length} counts); question after ${seconds.toFixed(1)} s, ${bytes} bytes served (${encodings})`);
+      return;
+    }
     await page.goto(address, { waitUntil: 'load', timeout: 120000 });
     await page.evaluate(`window.kabrinoPictureStats = ${pictureStats.toString()}`);
     // Every sound the program starts, in order, as the page's channel is asked for it.
@@ -158,6 +217,47 @@ async function run() {
       console.log(`PASS (${testCase}): full screen, then the end once it was left`);
       return;
     }
+
+    if (testCase === 'touch') {
+      await page.tap('#no');
+      await waitInPage(page, 60, 'no scene on the phone', drawnScene);
+      const shown = await page.evaluate(() => ({
+        close: getComputedStyle(document.getElementById('close')).display !== 'none',
+        turn: getComputedStyle(document.getElementById('turn')).display !== 'none',
+        width: document.getElementById('canvas').getBoundingClientRect().width,
+      }));
+      if (!shown.close) fail('no close control on the touch screen');
+      if (!shown.turn) fail('portrait does not ask to turn the phone');
+      if (shown.width < 380) fail(`the picture is ${shown.width} px wide on a 390 px screen`);
+      await screenshot(page, 'phone');
+      const box = await page.$eval('#canvas', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+      await page.touchscreen.tap(box.x, box.y);
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      if (await page.$eval('#end', (e) => e.classList.contains('shown'))) fail('a tap on the picture ended the show');
+      if (!(await page.evaluate(drawnScene))) fail('the scene is gone after a tap on the picture');
+      await page.tap('#close');
+      await waitInPage(page, 20, 'no end overlay after the close control', () => document.getElementById('end').classList.contains('shown'));
+      if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+      console.log(`PASS (${testCase}): a tap on the picture left the show running, the close control ended it; picture ${shown.width} px wide`);
+      return;
+    }
+
+    // What the page says it is, before anything is drawn: its title, description, icon and
+    // the preview image for shared links, each served.
+    const about = await page.evaluate(async () => {
+      const content = (selector) => (document.querySelector(selector) || {}).content || '';
+      const status = async (url) => (await fetch(url)).status;
+      return {
+        title: document.title,
+        description: content('meta[name=description]'),
+        preview: await status(content('meta[property="og:image"]')),
+        icon: await status(document.querySelector('link[rel=icon]').href),
+        loading: getComputedStyle(document.getElementById('loading')).display,
+      };
+    });
+    if (!about.title.startsWith('kabrino!') || about.description.length < 40) fail(`title "${about.title}", description "${about.description}"`);
+    if (about.preview !== 200 || about.icon !== 200) fail(`preview image ${about.preview}, icon ${about.icon}`);
+    if (about.loading !== 'none') fail('the loading notice stays beside the question');
 
     // Esc in the question is No.
     await page.keyboard.press('Escape');

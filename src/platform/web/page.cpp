@@ -62,6 +62,12 @@ EM_JS(void, pageShowEnd, (), {
 
 }  // namespace
 
+// The page's close control (touch screens, where a tap on the picture does not end the show).
+extern "C" EMSCRIPTEN_KEEPALIVE void kabrinoClose()
+{
+    quit();
+}
+
 bool createPageContext(std::string& error)
 {
     EmscriptenWebGLContextAttributes attributes;

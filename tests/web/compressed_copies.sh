@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The site's compressed copies: each text or program file has a .gz and a .br beside it that
+# decompress to exactly that file (a stale copy would hand browsers an older program).
+#   bash compressed_copies.sh SITE_DIR
+set -euo pipefail
+site="$1"
+failed=0
+for file in index.html kabrino.js kabrino.wasm kabrino.svg; do
+  for kind in gz br; do
+    copy="$site/$file.$kind"
+    if [ ! -f "$copy" ]; then
+      echo "FAIL: $file.$kind is missing"; failed=1; continue
+    fi
+    if [ "$kind" = gz ]; then unpack=(gzip -dc); else unpack=(brotli -dc); fi
+    if ! "${unpack[@]}" "$copy" | cmp -s - "$site/$file"; then
+      echo "FAIL: $file.$kind does not decompress to $file"; failed=1; continue
+    fi
+    echo "$file: $(stat -c %s "$site/$file") bytes, .$kind $(stat -c %s "$copy")"
+  done
+done
+exit "$failed"
