@@ -19,7 +19,7 @@ rm -f "$dir/chunk-$name.done"
 if ! "$capture" "${options[@]}" --from "$first" --frames "$last" \
      --video "$dir/segment-$name.$extension" >"$dir/chunk-$name.log" 2>&1; then
   echo "chunk.sh: chunk $index (frames $first-$last) failed; see $dir/chunk-$name.log;" \
-       "rerun it alone with: $0 $dir $index" >&2
+       "rerun it alone with: bash $0 $dir $index" >&2
   exit 1
 fi
 printf '%s %s %s\n' "$first" "$last" "$(hostname)" >"$dir/chunk-$name.done"

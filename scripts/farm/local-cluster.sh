@@ -4,7 +4,8 @@
 #   local-cluster.sh start DIR   starts munged, slurmctld and slurmd; prints the line to eval
 #                                (export SLURM_CONF=DIR/slurm.conf)
 #   local-cluster.sh stop DIR    stops the daemons it started there (by their saved pids)
-# Exit 3 on start: the packages (slurm-wlm, munge) are not installed or cannot run here.
+# Exit 3 on start: the packages (slurm-wlm, munge) are not installed. munged wants every
+# folder above its socket open to all (mode 711 or wider).
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: local-cluster.sh start|stop DIR" >&2; exit 2; }
 action="$1"; dir="$2"
@@ -79,7 +80,7 @@ export SLURM_CONF="$dir/slurm.conf"
 
 munged --key-file="$dir/munge/munge.key" --socket="$dir/munge-socket/munge.socket" \
   --pid-file="$dir/munged.pid" --log-file="$dir/log/munged.log" --seed-file="$dir/munge/seed" \
-  >"$dir/log/munged.out" 2>&1 || { cat "$dir/log/munged.out" >&2; echo "local-cluster.sh: munged did not start" >&2; exit 3; }
+  >"$dir/log/munged.out" 2>&1 || { cat "$dir/log/munged.out" >&2; echo "local-cluster.sh: munged did not start" >&2; exit 1; }
 slurmctld -D -i >"$dir/log/slurmctld.out" 2>&1 &
 echo $! >"$dir/slurmctld.pid"
 slurmd -D -N localhost >"$dir/log/slurmd.out" 2>&1 &
@@ -96,7 +97,7 @@ for _ in $(seq 600); do
     tail -n 5 "$dir/log/$name.out" "$dir/log/$name.log" >&2 2>/dev/null || true
     stop
     echo "local-cluster.sh: $name did not start" >&2
-    exit 3
+    exit 1
   done
   sleep 0.1
 done

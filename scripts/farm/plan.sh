@@ -39,8 +39,14 @@ last=$frames
 [ "$last" -ge "$chunks" ] || { echo "plan.sh: $last frames cannot make $chunks chunks" >&2; exit 1; }
 
 {
-  # The run's own options without --until-end: each chunk names its last frame.
-  for a in "${run[@]}"; do [ "$a" = --until-end ] || printf '%s\n' "$a"; done
+  # The run's own options without its length: each chunk names its last frame.
+  for ((k = 0; k < ${#run[@]}; k++)); do
+    case "${run[$k]}" in
+    --until-end) ;;
+    --frames) k=$((k + 1)) ;;
+    *) printf '%s\n' "${run[$k]}" ;;
+    esac
+  done
   for a in "${draw[@]}"; do printf '%s\n' "$a"; done
 } >"$dir/options"
 printf '%s\n' "$capture" >"$dir/capture"

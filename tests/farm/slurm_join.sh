@@ -11,6 +11,8 @@ source "$here/farm_lib.sh"
 export SDL_AUDIODRIVER=dummy
 export KABRINO_CAPTURE="$capture"
 cd "$work_dir" || exit 1
+# munged serves its socket only below folders that everyone may pass through.
+chmod 711 "$work_dir"
 
 cleanup_steps+=("bash '$farm/local-cluster.sh' stop '$work_dir/cluster'")
 started="$(bash "$farm/local-cluster.sh" start cluster 2>cluster.err)"
