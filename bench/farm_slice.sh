@@ -23,7 +23,7 @@ for n in 1 2 4; do
 done
 for a in 1000 4000 7000 10000 14000; do
   start="$(now)"
-  "$capture" --fps 60 --frames "$a" >/dev/null
+  "$capture" --fps 60 --frames "$a" --cues "$out/fast-forward-cues.txt" >/dev/null
   end="$(now)"
   echo "fast-forward to frame $a (state only, 60 fps frame times): $(awk "BEGIN { printf \"%.1f\", $end - $start }") s"
 done
