@@ -38,8 +38,8 @@ packages=(
   # and the checkers the package tests run.
   librsvg2-bin icoutils lintian desktop-file-utils appstream man-db
   # Chunked renders: GNU parallel, and Slurm with munge for the private one-node cluster the
-  # farm test starts itself.
-  parallel slurm-wlm munge
+  # farm test starts itself (python3 finds it free ports).
+  parallel slurm-wlm munge python3
 )
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -266,10 +266,12 @@ const OptionRow kOptions[] = {
     {"--fps", {}, "60", applyFps,
      "... at 60 fps instead, frames of 17, 17 and 16 ms in turn\n"
      "--fps 50\t... of every second frame at 50 fps instead"},
+    {"--music", {}, "DIR", applyPath<&CaptureOptions::musicDir>,
+     "... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead"},
     {"--archive", {}, nullptr, applyArchive,
-     "... lossless instead: FFV1 in Matroska with FLAC sound (.mkv)"},
+     "the video lossless: FFV1 in Matroska, FLAC sound (.mkv)"},
     {"--from", {}, "N", applyFrom,
-     "... of frames N onwards only, a segment without sound for\n"
+     "only frames N on in the video: a segment without sound for\n"
      "--join: the frames before N are run without drawing"},
     {"--cues", {}, "FILE", applyPath<&CaptureOptions::cuesPath>,
      "write the run's sound cues and video length to FILE, for\n"
@@ -277,8 +279,6 @@ const OptionRow kOptions[] = {
     {"--join", {}, "DIR", applyPath<&CaptureOptions::joinDir>,
      "join DIR/segment-*.mp4 (.mkv with --archive) into --video,\n"
      "without re-encoding, with the sound of DIR/cues.txt"},
-    {"--music", {}, "DIR", applyPath<&CaptureOptions::musicDir>,
-     "... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead"},
     {"--size", {}, "WxH", applySize,
      "pictures and video of W x H pixels, the view widened or\n"
      "narrowed to that shape (default 1024x768)"},
