@@ -37,6 +37,9 @@ packages=(
   # The release packages: the icon rendered from its SVG (also into the Windows exe's .ico),
   # and the checkers the package tests run.
   librsvg2-bin icoutils lintian desktop-file-utils appstream man-db
+  # Chunked renders: GNU parallel, and Slurm with munge for the private one-node cluster the
+  # farm test starts itself (python3 finds it free ports).
+  parallel slurm-wlm munge python3
 )
 
 if [ "$(id -u)" -ne 0 ]; then

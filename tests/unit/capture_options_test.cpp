@@ -141,6 +141,32 @@ TEST(CaptureOptions, PicturesAndTheVideoAreDrawnClassicUnlessTheShaderPathIsName
     EXPECT_EQ(video.options.renderer, RenderPath::classic);
 }
 
+TEST(CaptureOptions, ChunkedRendersTakeASegmentStartACueSheetAndAJoin)
+{
+    const Parsed segment = parse({"--video", "s.mkv", "--archive", "--from", "31", "--frames", "60",
+                                  "--fps", "60"});
+    ASSERT_EQ(segment.outcome, ParseOutcome::Run) << segment.error;
+    EXPECT_EQ(segment.options.fromFrame, 31u);
+    EXPECT_TRUE(segment.options.segment);
+    EXPECT_TRUE(segment.options.archive);
+    EXPECT_EQ(segment.options.frames, 60u);
+
+    const Parsed whole = parse({"--video", "s.mp4", "--frames", "60"});
+    EXPECT_EQ(whole.options.fromFrame, 1u);
+    EXPECT_FALSE(whole.options.segment) << "a run without --from keeps its sound";
+
+    // The state-only run that plans the chunks: the video's frame rate without a video.
+    const Parsed cues = parse({"--cues", "c.txt", "--fps", "60", "--until-end"});
+    ASSERT_EQ(cues.outcome, ParseOutcome::Run) << cues.error;
+    EXPECT_EQ(cues.options.cuesPath, "c.txt");
+    EXPECT_EQ(cues.options.videoFps, 60);
+    EXPECT_EQ(cues.options.frameTimes, (std::vector<int32_t>{17, 17, 16}));
+
+    const Parsed join = parse({"--join", "chunks", "--video", "all.mkv", "--archive", "--music", "m"});
+    ASSERT_EQ(join.outcome, ParseOutcome::Run) << join.error;
+    EXPECT_EQ(join.options.joinDir, "chunks");
+}
+
 TEST(CaptureOptions, HelpIsNotAnError)
 {
     EXPECT_EQ(parse({"--help"}).outcome, ParseOutcome::Help);
@@ -238,6 +264,16 @@ TEST(CaptureOptions, BadArgumentsAreRefusedWithOneLine)
         {{"-"}, "unknown option '-'"},
         {{"--frames", "1", ""}, "unexpected argument ''"},
         {{"--bogus", "--help"}, "unknown option"},
+        {{"--from", "2", "--frames", "5"}, "--from only applies to --video"},
+        {{"--video", "a.mp4", "--from", "0", "--frames", "5"}, "--from needs a frame number"},
+        {{"--video", "a.mp4", "--from", "6", "--frames", "5"}, "beyond --frames"},
+        {{"--video", "a.mp4", "--from", "2", "--from", "3", "--frames", "5"}, "--from given twice"},
+        {{"--archive", "--frames", "5"}, "--archive only applies to --video"},
+        {{"--video", "a.mkv", "--archive", "--archive", "--frames", "5"}, "--archive given twice"},
+        {{"--cues", "", "--frames", "5"}, "path"},
+        {{"--join", "d"}, "--join needs --video"},
+        {{"--join", "d", "--video", "a.mp4", "--frames", "5"}, "--join takes only"},
+        {{"--join", "d", "--video", "a.mp4", "--size", "64x36"}, "--join takes only"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -83,6 +83,7 @@ struct Parse {
     bool seedGiven = false;
     bool sizeGiven = false;
     bool supersampleGiven = false;
+    bool fromGiven = false;
     // --at belongs to the --png / --dump-state options before it that have no list yet;
     // outputs still without one at the end take the last --at given.
     FrameList pngAt{};
@@ -183,6 +184,27 @@ std::string applyPath(Parse& p, const std::string& name, std::string_view value)
     return {};
 }
 
+std::string applyFrom(Parse& p, const std::string&, std::string_view value)
+{
+    const auto from = parseCount(value, kMaxFrames);
+    if (p.fromGiven)
+        return "--from given twice";
+    if (!from || *from == 0)
+        return "--from needs a frame number 1.." + std::to_string(kMaxFrames);
+    p.options.fromFrame = static_cast<uint32_t>(*from);
+    p.options.segment = true;
+    p.fromGiven = true;
+    return {};
+}
+
+std::string applyArchive(Parse& p, const std::string&, std::string_view)
+{
+    if (p.options.archive)
+        return "--archive given twice";
+    p.options.archive = true;
+    return {};
+}
+
 std::string applyRenderer(Parse& p, const std::string&, std::string_view value)
 {
     if (p.rendererGiven)
@@ -246,6 +268,17 @@ const OptionRow kOptions[] = {
      "--fps 50\t... of every second frame at 50 fps instead"},
     {"--music", {}, "DIR", applyPath<&CaptureOptions::musicDir>,
      "... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead"},
+    {"--archive", {}, nullptr, applyArchive,
+     "the video lossless: FFV1 in Matroska, FLAC sound (.mkv)"},
+    {"--from", {}, "N", applyFrom,
+     "only frames N on in the video: a segment without sound for\n"
+     "--join: the frames before N are run without drawing"},
+    {"--cues", {}, "FILE", applyPath<&CaptureOptions::cuesPath>,
+     "write the run's sound cues and video length to FILE, for\n"
+     "--join (a run without --png or --video takes seconds)"},
+    {"--join", {}, "DIR", applyPath<&CaptureOptions::joinDir>,
+     "join DIR/segment-*.mp4 (.mkv with --archive) into --video,\n"
+     "without re-encoding, with the sound of DIR/cues.txt"},
     {"--size", {}, "WxH", applySize,
      "pictures and video of W x H pixels, the view widened or\n"
      "narrowed to that shape (default 1024x768)"},
@@ -270,8 +303,21 @@ const OptionRow* findOption(std::string_view name)
 std::string finishOptions(Parse& p)
 {
     CaptureOptions& options = p.options;
-    if (p.fpsGiven && options.videoPath.empty())
-        return "--fps only applies to --video";
+    if (!options.joinDir.empty()) {
+        if (options.videoPath.empty())
+            return "--join needs --video FILE for the joined video";
+        if (p.framesGiven || options.untilEnd || p.fromGiven || p.fpsGiven || p.dtGiven
+            || p.seedGiven || p.sizeGiven || p.supersampleGiven || p.rendererGiven
+            || !options.pngDir.empty() || !options.stateDir.empty() || !options.cuesPath.empty())
+            return "--join takes only --video, --archive and --music: the rest is in the segments";
+        return {};
+    }
+    if (p.fpsGiven && options.videoPath.empty() && options.cuesPath.empty())
+        return "--fps only applies to --video and --cues";
+    if (options.archive && options.videoPath.empty())
+        return "--archive only applies to --video";
+    if (p.fromGiven && options.videoPath.empty())
+        return "--from only applies to --video";
     if (options.videoFps == 60) {
         if (p.dtGiven)
             return "--fps 60 runs frames of 17, 17 and 16 ms: give no --dt with it";
@@ -285,6 +331,11 @@ std::string finishOptions(Parse& p)
             + ": the video needs an even width and height (yuv420p)";
     if (p.rendererGiven && options.pngDir.empty() && options.videoPath.empty())
         return "--renderer only applies to --png and --video";
+    if (p.fromGiven && !p.framesGiven && !options.untilEnd)
+        return "--from needs --frames N or --until-end";
+    if (p.fromGiven && !options.untilEnd && options.fromFrame > options.frames)
+        return "--from " + std::to_string(options.fromFrame) + " lies beyond --frames "
+            + std::to_string(options.frames);
     if (!options.musicDir.empty() && options.videoPath.empty())
         return "--music only applies to --video";
     if (!options.pngDir.empty() && !p.pngAt.given)

@@ -28,6 +28,14 @@ struct CaptureOptions {
     int supersample = 1;                    // drawn this many times wider and higher, filtered down
     std::string musicDir;                   // empty: the working directory's music, else the built
     RenderPath renderer = RenderPath::classic;  // how pictures and the video are drawn
+
+    // Rendering in chunks: a segment holds the video's frames from fromFrame on, without
+    // sound; a state-only run writes the whole run's sound cues; the join lays them once.
+    uint32_t fromFrame = 1;                 // first frame that goes into the video
+    bool segment = false;                   // --from given: the video carries no sound
+    std::string cuesPath;                   // empty: no cue sheet written
+    bool archive = false;                   // lossless FFV1 in Matroska, FLAC sound
+    std::string joinDir;                    // not empty: join the segments in it, nothing else
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

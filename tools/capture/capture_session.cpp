@@ -38,6 +38,7 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
     abort();
     options_ = options;
     frame_ = 0;
+    videoFramesDue_ = 0;
     picturesWritten_ = 0;
     snapshotsWritten_ = 0;
     ended_ = false;
@@ -96,7 +97,8 @@ bool CaptureSession::start(const CaptureOptions& options, std::string& error)
         setCaptureViewport(options_.width * factor, options_.height * factor);
 
     if (!options_.videoPath.empty()
-        && !video_.open(options_.videoPath, options_.width, options_.height, options_.videoFps, error))
+        && !video_.open(options_.videoPath, options_.width, options_.height, options_.videoFps, error,
+                        options_.archive))
         return false;
     if (contains(options_.stateFrames, 0)) {
         if (!writeStateSnapshot(options_.stateDir, run_->show, 0, error))
@@ -126,7 +128,9 @@ bool CaptureSession::step(std::string& error)
     }
     const uint32_t frame = frame_ + 1;
     const bool wantPicture = contains(options_.pngFrames, frame);
-    const bool wantVideo = video_.isOpen() && (options_.videoFps != 50 || (frame - 1) % 2 == 0);
+    // A segment's frames before --from are run without drawing, like any frame not wanted.
+    const bool inVideo = frame >= options_.fromFrame && (options_.videoFps != 50 || (frame - 1) % 2 == 0);
+    const bool wantVideo = video_.isOpen() && inVideo;
     const bool wantPixels = wantPicture || wantVideo;
 
     const int32_t frameTime = frameTimeOf(options_, frame);
@@ -139,6 +143,8 @@ bool CaptureSession::step(std::string& error)
     // A frame whose picture nobody asked for is advanced but not drawn; the end code's frame
     // draws nothing.
     const bool pixelsRead = wantPixels && !ended_;
+    if (inVideo && !ended_)
+        ++videoFramesDue_;
     if (pixelsRead)
         drawAndReadBack(result.view);
 
@@ -169,7 +175,13 @@ bool CaptureSession::finish(std::string& error)
 {
     if (!video_.isOpen())
         return true;
-    return video_.finish(soundCues(), error);
+    // A segment's sound is laid once over the joined whole.
+    return video_.finish(options_.segment ? std::vector<AudioCue>{} : soundCues(), error);
+}
+
+CueSheet CaptureSession::cueSheet() const
+{
+    return {options_.videoFps, videoFramesDue_, audioCues_.cues()};
 }
 
 std::vector<AudioCue> CaptureSession::soundCues() const
@@ -306,6 +318,15 @@ int runCapture(const CaptureOptions& options)
         std::printf("kabrino-capture: wrote %s: %u frames at %d fps, %s\n", options.videoPath.c_str(),
                     videoFrames, options.videoFps,
                     soundDescription(session.video().soundsMixed()).c_str());
+    if (!options.cuesPath.empty()) {
+        if (!writeCueSheet(options.cuesPath, session.cueSheet(), error)) {
+            std::fprintf(stderr, "kabrino-capture: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("kabrino-capture: wrote %s: %u video frames at %d fps, %zu sound cues\n",
+                    options.cuesPath.c_str(), session.videoFramesDue(), options.videoFps,
+                    session.cueSheet().cues.size());
+    }
     // For scripts: the same facts as one line of fixed keys, last on standard output.
     std::printf("result: frames=%u show_time_ms=%u ended=%s\n", session.frame(),
                 session.show().timeline.showTime, session.ended() ? "yes" : "no");

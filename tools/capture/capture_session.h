@@ -11,6 +11,7 @@
 #include "show/show_start.h"
 #include "audio_cues.h"
 #include "capture_options.h"
+#include "cue_sheet.h"
 #include "video_encoder.h"
 
 
@@ -40,6 +41,10 @@ public:
     void abort() { video_.abort(); }
 
     uint32_t frame() const { return frame_; }
+    // The frames a video of this run holds (from --from on), whether or not one is written.
+    uint32_t videoFramesDue() const { return videoFramesDue_; }
+    // What --join needs to lay this run's sound: its cues, frame rate and video length.
+    CueSheet cueSheet() const;
     uint32_t picturesWritten() const { return picturesWritten_; }
     uint32_t snapshotsWritten() const { return snapshotsWritten_; }
     bool ended() const { return ended_; }
@@ -73,6 +78,7 @@ private:
     uint32_t clockMs_ = 0;              // the video's time at the start of the next frame
     bool sizeRefused_ = false;
     uint32_t frame_ = 0;
+    uint32_t videoFramesDue_ = 0;
     uint32_t picturesWritten_ = 0;
     uint32_t snapshotsWritten_ = 0;
     bool ended_ = false;

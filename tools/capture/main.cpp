@@ -7,6 +7,7 @@
 #include "capture_drawing.h"
 #include "capture_options.h"
 #include "capture_session.h"
+#include "segment_join.h"
 #include "util/process_tuning.h"
 
 int main(int argc, char** argv)
@@ -32,5 +33,5 @@ int main(int argc, char** argv)
                              "this one writes state snapshots only (--dump-state)\n");
         return 2;
     }
-    return runCapture(options);
+    return options.joinDir.empty() ? runCapture(options) : runJoin(options);
 }

@@ -73,7 +73,8 @@ int openLog(std::string& path, std::string& error)
 } // namespace
 
 std::vector<std::string> audioMuxArguments(const std::string& video, const std::vector<AudioCue>& cues,
-                                           uint32_t durationMs, const std::string& output)
+                                           uint32_t durationMs, const std::string& output,
+                                           bool archive)
 {
     std::vector<std::string> args{"-nostdin", "-y", "-loglevel", "error", "-i", asFile(video)};
     for (const AudioCue& cue : cues) {
@@ -100,13 +101,37 @@ std::vector<std::string> audioMuxArguments(const std::string& video, const std::
     graph += "atrim=end=" + seconds(durationMs) + "[aout]";
 
     const std::vector<std::string> tail{"-filter_complex", graph, "-map", "0:v", "-map", "[aout]",
-                                        "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
-                                        "-movflags", "+faststart", "-f", "mp4", asFile(output)};
+                                        "-c:v", "copy"};
     args.insert(args.end(), tail.begin(), tail.end());
+    const std::vector<std::string> sound = archive
+        ? std::vector<std::string>{"-c:a", "flac", "-f", "matroska", asFile(output)}
+        : std::vector<std::string>{"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart",
+                                   "-f", "mp4", asFile(output)};
+    args.insert(args.end(), sound.begin(), sound.end());
     return args;
 }
 
-bool VideoEncoder::open(const std::string& path, int width, int height, int fps, std::string& error)
+std::vector<std::string> segmentJoinArguments(const std::string& listPath, const std::string& output,
+                                              bool archive)
+{
+    return {"-nostdin", "-y", "-loglevel", "error", "-f", "concat", "-safe", "0",
+            "-i", asFile(listPath), "-map", "0:v", "-c", "copy",
+            "-f", archive ? "matroska" : "mp4", asFile(output)};
+}
+
+std::string segmentList(const std::vector<std::string>& segments)
+{
+    std::string text = "ffconcat version 1.0\n";
+    for (const std::string& segment : segments) {
+        std::string quoted;
+        for (const char c : segment)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        text += "file 'file:" + quoted + "'\n";
+    }
+    return text;
+}
+
+bool VideoEncoder::prepare(const std::string& path, int fps, bool archive, std::string& error, int& logFd)
 {
     abort();
     // A broken pipe must come back as a write error we can report, not end the process.
@@ -122,14 +147,21 @@ bool VideoEncoder::open(const std::string& path, int width, int height, int fps,
     videoTemp_ = temporaryPathBeside(path);
     muxTemp_ = temporaryPathBeside(path);
     fps_ = fps;
-    frameBytes_ = static_cast<size_t>(width) * height * 3;
+    archive_ = archive;
     frames_ = 0;
     mixed_.clear();
     leftOut_.clear();
+    logFd = openLog(logPath_, error);
+    return logFd >= 0;
+}
 
-    const int logFd = openLog(logPath_, error);
-    if (logFd < 0)
+bool VideoEncoder::open(const std::string& path, int width, int height, int fps, std::string& error,
+                        bool archive)
+{
+    int logFd = -1;
+    if (!prepare(path, fps, archive, error, logFd))
         return false;
+    frameBytes_ = static_cast<size_t>(width) * height * 3;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
@@ -137,14 +169,21 @@ bool VideoEncoder::open(const std::string& path, int width, int height, int fps,
         abort();
         return false;
     }
-    // superfast at CRF 16 keeps the picture as close to the frames as veryfast at CRF 18 did
-    // (same SSIM to three places) for about two thirds of the encoder's time; the file is larger.
-    const std::vector<std::string> args{
+    std::vector<std::string> args{
         "-nostdin", "-y", "-loglevel", "error",
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", std::to_string(width) + "x" + std::to_string(height),
-        "-r", std::to_string(fps), "-i", "pipe:0",
-        "-vf", "vflip", "-c:v", "libx264", "-preset", "superfast", "-crf", "16", "-pix_fmt", "yuv420p",
-        "-an", "-f", "mp4", asFile(videoTemp_)};
+        "-r", std::to_string(fps), "-i", "pipe:0", "-vf", "vflip"};
+    // superfast at CRF 16 keeps the picture as close to the frames as veryfast at CRF 18 did
+    // (same SSIM to three places) for about two thirds of the encoder's time; the file is larger.
+    // The archive keeps the drawn RGB exactly; FFV1 codes every frame alone, so any frame
+    // starts a segment.
+    const std::vector<std::string> codec = archive
+        ? std::vector<std::string>{"-c:v", "ffv1", "-level", "3", "-g", "1", "-slices", "4",
+                                   "-slicecrc", "1", "-pix_fmt", "gbrp", "-an", "-f", "matroska"}
+        : std::vector<std::string>{"-c:v", "libx264", "-preset", "superfast", "-crf", "16",
+                                   "-pix_fmt", "yuv420p", "-an", "-f", "mp4"};
+    args.insert(args.end(), codec.begin(), codec.end());
+    args.push_back(asFile(videoTemp_));
     const bool started = spawnFfmpeg(args, fds[0], logFd, pid_, error);
     ::close(fds[0]);
     ::close(logFd);
@@ -232,6 +271,46 @@ bool VideoEncoder::finish(const std::vector<AudioCue>& cues, std::string& error)
         abort();
         return false;
     }
+    return addSound(cues, error);
+}
+
+bool VideoEncoder::joinSegments(const std::string& path, const std::vector<std::string>& segments,
+                                uint32_t frames, int fps, bool archive,
+                                const std::vector<AudioCue>& cues, std::string& error)
+{
+    int logFd = -1;
+    if (!prepare(path, fps, archive, error, logFd))
+        return false;
+    // The list lives beside the output, under a name of its own, and goes with the rest.
+    const std::string listPath = temporaryPathBeside(path);
+    const std::string list = segmentList(segments);
+    bool ok = writeFileAtomically(listPath, list.data(), list.size(), error)
+        && spawnFfmpeg(segmentJoinArguments(listPath, videoTemp_, archive), -1, logFd, pid_, error);
+    ::close(logFd);
+    if (ok) {
+        std::string how;
+        const ChildEnd end = waitForChild(pid_, how);
+        if (end == ChildEnd::Failed)
+            pid_ = -1;
+        if (end != ChildEnd::Succeeded) {
+            error = end == ChildEnd::Stopped ? "stopped"
+                                             : "ffmpeg failed to join the segments (" + how + "): "
+                    + logTail(logPath_);
+            ok = false;
+        }
+    }
+    std::remove(listPath.c_str());
+    if (!ok) {
+        abort();
+        return false;
+    }
+    pid_ = -1;
+    frames_ = frames;
+    return addSound(cues, error);
+}
+
+bool VideoEncoder::addSound(const std::vector<AudioCue>& cues, std::string& error)
+{
     const uint32_t duration = durationMs();
     std::vector<AudioCue> audible;
     for (const AudioCue& cue : cues) {
@@ -260,8 +339,8 @@ bool VideoEncoder::finish(const std::vector<AudioCue>& cues, std::string& error)
         abort();
         return false;
     }
-    const bool started = spawnFfmpeg(audioMuxArguments(videoTemp_, audible, duration, muxTemp_), -1,
-                                     logFd, pid_, error);
+    const bool started = spawnFfmpeg(audioMuxArguments(videoTemp_, audible, duration, muxTemp_, archive_),
+                                     -1, logFd, pid_, error);
     ::close(logFd);
     if (!started) {
         abort();

@@ -19,9 +19,17 @@ public:
     VideoEncoder& operator=(const VideoEncoder&) = delete;
     ~VideoEncoder() { abort(); }
 
-    // Starts ffmpeg for width x height RGB frames at `fps`. False with a reason when ffmpeg
-    // is missing or cannot start.
-    bool open(const std::string& path, int width, int height, int fps, std::string& error);
+    // Starts ffmpeg for width x height RGB frames at `fps`: H.264 in MP4, or, as an archive,
+    // lossless FFV1 in Matroska. False with a reason when ffmpeg is missing or cannot start.
+    bool open(const std::string& path, int width, int height, int fps, std::string& error,
+              bool archive = false);
+
+    // Joins finished segments (same size, frame rate and encoding, each starting on a key
+    // frame) into `path` without re-encoding, then lays the cues over the whole as finish()
+    // does for `frames` frames at `fps`. False with a reason, and nothing left.
+    bool joinSegments(const std::string& path, const std::vector<std::string>& segments,
+                      uint32_t frames, int fps, bool archive, const std::vector<AudioCue>& cues,
+                      std::string& error);
 
     // One frame, 3 bytes a pixel, bottom row first (as glReadPixels gives it).
     bool writeFrame(const uint8_t* rgbBottomUp, std::string& error);
@@ -45,6 +53,10 @@ public:
 
 private:
     bool endEncoder(std::string& error);
+    // Names the outputs and opens ffmpeg's log, the first step of open() and joinSegments().
+    bool prepare(const std::string& path, int fps, bool archive, std::string& error, int& logFd);
+    // Lays the cues over the finished video stream in videoTemp_ and moves the result into place.
+    bool addSound(const std::vector<AudioCue>& cues, std::string& error);
 
     std::string path_;
     std::string videoTemp_;
@@ -53,6 +65,7 @@ private:
     pid_t pid_ = -1;
     int pipe_ = -1;
     int fps_ = 0;
+    bool archive_ = false;
     size_t frameBytes_ = 0;
     uint32_t frames_ = 0;
     std::vector<AudioCue> mixed_;
@@ -60,7 +73,17 @@ private:
 };
 
 // The ffmpeg arguments (without the program name) that copy `video` into `output` with the
-// given cues mixed into one AAC track, cut at durationMs. Cues must name playable files. Every
-// path is given as "file:PATH", so ffmpeg takes none for an option or another protocol.
+// given cues mixed into one AAC track (FLAC in Matroska for an archive), cut at durationMs.
+// Cues must name playable files. Every path is given as "file:PATH", so ffmpeg takes none for
+// an option or another protocol.
 std::vector<std::string> audioMuxArguments(const std::string& video, const std::vector<AudioCue>& cues,
-                                           uint32_t durationMs, const std::string& output);
+                                           uint32_t durationMs, const std::string& output,
+                                           bool archive = false);
+
+// The ffmpeg arguments that join the segments listed in the concat list `listPath` into
+// `output` by copying their video streams.
+std::vector<std::string> segmentJoinArguments(const std::string& listPath, const std::string& output,
+                                              bool archive);
+
+// The concat demuxer's list naming each segment (absolute paths, quoted for it).
+std::string segmentList(const std::vector<std::string>& segments);
