@@ -32,8 +32,8 @@ packages=(
   # without recommends).
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # The web build (Debian's emscripten, with its prebuilt libraries: nothing downloads) and
-  # its tests in headless Chromium; brotli for the site's compressed copies.
-  emscripten nodejs chromium brotli
+  # its tests in headless Chromium and Firefox ESR; brotli for the site's compressed copies.
+  emscripten nodejs chromium firefox-esr brotli
   # The release packages: the icon rendered from its SVG (also into the Windows exe's .ico),
   # and the checkers the package tests run.
   librsvg2-bin icoutils lintian desktop-file-utils appstream man-db

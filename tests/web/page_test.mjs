@@ -22,6 +22,9 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const [siteDir, testCase] = process.argv.slice(2);
+// KABRINO_WEB_BROWSER=firefox drives Firefox ESR over WebDriver BiDi instead (it needs an X
+// display for WebGL and a sound server for its audio: firefox_page.sh gives both).
+const firefox = process.env.KABRINO_WEB_BROWSER === 'firefox';
 const keep = process.env.KABRINO_WEB_KEEP || '';
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.mp3': 'audio/mpeg',
   '.svg': 'image/svg+xml', '.jpg': 'image/jpeg' };
@@ -112,6 +115,12 @@ const songTime = () => {
 const songPast = (f, least) => { const time = (eval(f))(); return time > least ? time : false; };
 
 async function run() {
+  // What Firefox over WebDriver BiDi cannot be asked for: a touch screen, a throttled link.
+  if (firefox && (testCase === 'touch' || testCase === 'slow_link')) {
+    console.log(`SKIP (${testCase}): Firefox over WebDriver BiDi emulates neither a touch screen nor a slow link`);
+    process.exitCode = 77;
+    return;
+  }
   let dir = path.resolve(siteDir);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kabrino_web.'));
   if (testCase === 'no_music') {
@@ -127,8 +136,12 @@ async function run() {
     `--user-data-dir=${path.join(work, 'profile')}`, '--window-size=1200,900'];
   if (testCase === 'no_webgl2') flags.push('--disable-webgl2');
   // A wait in the page is one protocol call: the drain's long wait needs a longer bound.
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', args: flags, headless: true,
-    protocolTimeout: testCase === 'drain' ? 600000 : 120000 });
+  const protocolTimeout = testCase === 'drain' ? 600000 : 120000;
+  const browser = firefox
+    ? await puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+      protocolTimeout, extraPrefsFirefox: { 'media.autoplay.default': 0, 'webgl.force-enabled': testCase !== 'no_webgl2',
+        'webgl.disabled': testCase === 'no_webgl2', 'webgl.enable-webgl2': testCase !== 'no_webgl2' } })
+    : await puppeteer.launch({ executablePath: '/usr/bin/chromium', args: flags, headless: true, protocolTimeout });
   const errors = [];
   const lines = [];
   try {
