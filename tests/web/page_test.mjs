@@ -1,12 +1,15 @@
 // The web build in headless Chromium (ANGLE over SwiftShader gives WebGL 2 without a GPU):
 //   node page_test.mjs SITE_DIR CASE
 // CASE show:        the page loads without a console error, asks its question, No gives the
-//                   canvas with the scene, the song plays, Esc ends the show with the end
-//                   overlay and "Play again" runs it anew.
+//                   canvas with the scene, the song plays and keeps to the page's clock,
+//                   Esc ends the show with the end overlay and "Play again" runs it anew.
 // CASE no_music:    the MP3s missing: one console line each, the show runs without them.
 // CASE no_webgl2:   a browser without WebGL 2 gets the failure overlay.
 // CASE full_screen: Yes puts the canvas in full screen; leaving it ends the show.
 // CASE drain:       143 s into the show the drain sound starts once, in place of the song.
+// CASE heard:       what the page plays, taken from its audio elements through Web Audio,
+//                   is the song from its start (checked by KABRINO_AUDIO_CHECK against the
+//                   MP3).
 // CASE touch:       a phone's screen (390 x 844, touch): a tap on the picture does not end the
 //                   show, the close control does; portrait asks to turn the phone.
 // CASE slow_link:   over a 1.6 Mbit/s link the page says what it is and counts the program's
@@ -114,6 +117,52 @@ const songTime = () => {
 // The song's clock once it passes `least` seconds, as the value of the wait's handle.
 const songPast = (f, least) => { const time = (eval(f))(); return time > least ? time : false; };
 
+// Routes every audio element the page makes through one Web Audio tap that keeps the first
+// `seconds` of what is heard (both channels, at the MP3s' 44100 Hz, so nothing is resampled)
+// and still passes it on to the speakers.
+const heardSeconds = 8;
+function tapSounds(seconds) {
+  const heard = { left: new Float32Array(seconds * 44100), right: new Float32Array(seconds * 44100), kept: 0 };
+  window.kabrinoHeard = heard;
+  const make = kabrinoPage.makeSound;
+  kabrinoPage.makeSound = function (file) {
+    const audio = make.call(this, file);
+    if (!heard.context) {
+      heard.context = new AudioContext({ sampleRate: 44100 });
+      heard.tap = heard.context.createScriptProcessor(4096, 2, 2);
+      heard.tap.onaudioprocess = (event) => {
+        for (let channel = 0; channel < 2; channel++) {
+          const input = event.inputBuffer.getChannelData(channel);
+          event.outputBuffer.getChannelData(channel).set(input);
+          const keep = Math.min(input.length, heard.left.length - heard.kept);
+          if (keep > 0) (channel === 0 ? heard.left : heard.right).set(input.subarray(0, keep), heard.kept);
+        }
+        // Kept from the moment the first sound plays.
+        if (heard.playing) heard.kept = Math.min(heard.left.length, heard.kept + event.inputBuffer.length);
+      };
+      heard.tap.connect(heard.context.destination);
+    }
+    heard.context.createMediaElementSource(audio).connect(heard.tap);
+    audio.addEventListener('playing', () => { heard.playing = true; heard.context.resume(); });
+    return audio;
+  };
+}
+
+// The kept samples as signed 16-bit little-endian stereo, as the desktop's recordings are.
+function heardRaw() {
+  const heard = window.kabrinoHeard;
+  const bytes = new Uint8Array(heard.kept * 4);
+  const view = new DataView(bytes.buffer);
+  const sample = (x) => Math.max(-32768, Math.min(32767, Math.round(x * 32768)));
+  for (let i = 0; i < heard.kept; i++) {
+    view.setInt16(i * 4, sample(heard.left[i]), true);
+    view.setInt16(i * 4 + 2, sample(heard.right[i]), true);
+  }
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(text);
+}
+
 async function run() {
   // What Firefox over WebDriver BiDi cannot be asked for: a touch screen, a throttled link.
   if (firefox && (testCase === 'touch' || testCase === 'slow_link')) {
@@ -192,6 +241,7 @@ async function run() {
     }
     await page.goto(address, { waitUntil: 'load', timeout: 120000 });
     await page.evaluate(`window.kabrinoPictureStats = ${pictureStats.toString()}`);
+    if (testCase === 'heard') await page.evaluate(tapSounds, heardSeconds);
     // Every sound the program starts, in order, as the page's channel is asked for it.
     await page.evaluate(() => {
       const play = kabrinoPage.playSound;
@@ -320,6 +370,20 @@ async function run() {
       return;
     }
 
+    if (testCase === 'heard') {
+      await waitInPage(page, 90, `not ${heardSeconds} s of sound heard`,
+        (want) => window.kabrinoHeard.kept >= want * 44100, heardSeconds);
+      const recording = path.join(work, 'heard.raw');
+      fs.writeFileSync(recording, Buffer.from(await page.evaluate(heardRaw), 'base64'));
+      const check = spawn(process.env.KABRINO_AUDIO_CHECK, ['song', path.join(siteDir, 'rubberduckie.mp3'), recording,
+        '--within', '1', '--seconds', String(heardSeconds - 2), '--real-time'], { stdio: 'inherit' });
+      const code = await new Promise((resolve) => check.on('close', resolve));
+      if (code !== 0) fail(`what the page played is not the song from its start (audio_check exit ${code})`);
+      if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+      console.log(`PASS (${testCase}): the song heard from its start`);
+      return;
+    }
+
     if (testCase === 'no_music') {
       await waitInPage(page, 30, 'no word of the missing song',
         () => window.kabrinoPage.told['rubberduckie.mp3'] === true);
@@ -337,6 +401,26 @@ async function run() {
     await new Promise((resolve) => setTimeout(resolve, 1500));
     const after = await page.evaluate(songTime);
     if (!(after > before)) fail(`the song stands at ${before} s, then ${after} s`);
+
+    // The song's clock against the page's (the picture's) over 20 s, sampled every half second.
+    // A song that stalls, restarts or plays at another rate drifts steadily; the trend (the
+    // last seconds' mean against the first seconds') may not pass 125 ms, where a viewer
+    // notices the sound lagging. Single readings jitter with the browser's clock updates.
+    const clocks = await page.evaluate(() => new Promise((resolve) => {
+      const samples = [];
+      const take = () => {
+        const sound = kabrinoPage.sound;
+        samples.push({ page: performance.now() / 1000, song: sound ? sound.currentTime : -1 });
+        if (samples.length < 41) setTimeout(take, 500);
+        else resolve(samples);
+      };
+      take();
+    }));
+    const drifts = clocks.map((c) => (c.song - clocks[0].song) - (c.page - clocks[0].page));
+    const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+    const trend = mean(drifts.slice(-5)) - mean(drifts.slice(0, 5));
+    const worst = drifts.reduce((a, b) => (Math.abs(b) > Math.abs(a) ? b : a), 0);
+    if (Math.abs(trend) > 0.125) fail(`the song drifted ${Math.round(trend * 1000)} ms from the page's clock in 20 s (readings: ${drifts.map((d) => Math.round(d * 1000)).join(' ')})`);
 
     // Esc ends the show: the end overlay, the music stopped.
     await page.keyboard.press('Escape');
@@ -357,7 +441,7 @@ async function run() {
     await waitInPage(page, 20, 'no end overlay after F2', () => document.getElementById('end').classList.contains('shown'));
 
     if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
-    console.log(`PASS (${testCase}): question after ${Math.round(questionAt)} ms, first frame ${firstFrame} ms after the answer, ${fps.toFixed(1)} frames a second; song ${before.toFixed(2)} s -> ${after.toFixed(2)} s, again from ${again.toFixed(2)} s`);
+    console.log(`PASS (${testCase}): question after ${Math.round(questionAt)} ms, first frame ${firstFrame} ms after the answer, ${fps.toFixed(1)} frames a second; song ${before.toFixed(2)} s -> ${after.toFixed(2)} s, drift over 20 s ${Math.round(trend * 1000)} ms (worst reading ${Math.round(worst * 1000)} ms), again from ${again.toFixed(2)} s`);
   } finally {
     await browser.close();
     server.close();
