@@ -14,7 +14,8 @@ fail() {
 }
 
 [ -x "$linux" ] || fail "no $linux"
-[ -f "$web" ] || fail "no $web: build it with bash scripts/build-web.sh"
+# A plain build has no web build: skipped, saying so.
+[ -f "$web" ] || { echo "SKIP ($name): no $web: build it with bash scripts/build-web.sh"; exit 77; }
 work="$(mktemp -d /tmp/kabrino_web_snapshots.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
