@@ -8,6 +8,8 @@ set -uo pipefail
 kabrino="$1"
 xhelper="$2"
 case_name="$3"
+test_name="$case_name"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/e2e_lib.sh"
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../windows/wine_join.sh"
 
 wine=""
@@ -18,42 +20,22 @@ test_dir="$(pwd)"
 
 xvfb_pid=""
 demo_pid=""
-work_dir="$(mktemp -d /tmp/kabrino_e2e.XXXXXX)"
+new_work_dir e2e
 
 cleanup() {
     # Only what this script started, by process id.
-    if [ -n "$demo_pid" ]; then
-        kill "$demo_pid" 2>/dev/null
-        # Wine may outlast a polite request.
-        for ((i = 0; i < 50; i++)); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$demo_pid" 2>/dev/null
-        wait "$demo_pid" 2>/dev/null
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work_dir"
+    end_pid "$demo_pid"
+    end_pid "$xvfb_pid"
 }
-trap cleanup EXIT
+at_exit cleanup
 
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:" >&2; cat "$work_dir/stderr" >&2; }
+fail_details() {
+    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:"; cat "$work_dir/stderr"; }
     if [ -n "$wine" ]; then
-        echo "--- demo $(kill -0 "${demo_pid:-0}" 2>/dev/null && echo running || echo gone); windows:" >&2
-        xwininfo -root -tree 2>&1 | grep -v "has no name" >&2
+        echo "--- demo $(kill -0 "${demo_pid:-0}" 2>/dev/null && echo running || echo gone); windows:"
+        xwininfo -root -tree 2>&1 | grep -v "has no name"
     fi
-    exit 1
-}
-
-# Polls a command for up to $1 seconds.
-wait_for() {
-    local seconds="$1"; shift
-    local tries=$((seconds * 20))
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
+    return 0
 }
 
 display_known() { grep -q "^[0-9][0-9]*$" "$work_dir/display" 2>/dev/null; }

@@ -18,6 +18,8 @@ audio_check="$3"
 music="$4"
 case_name="$5"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+test_name="$case_name"
+source "$here/e2e_lib.sh"
 source "$here/pulse_server.sh"
 source "$here/../windows/wine_join.sh"
 
@@ -28,7 +30,7 @@ esac
 started=$SECONDS
 xvfb_pid=""
 demo_pid=""
-work_dir="$(mktemp -d /tmp/kabrino_sound.XXXXXX)"
+new_work_dir sound
 
 cleanup() {
     # Only what this script started, by process id.
@@ -38,24 +40,13 @@ cleanup() {
     # To listen to it: KABRINO_SOUND_KEEP=DIR keeps the recording (raw S16LE stereo 44100 Hz).
     [ -n "${KABRINO_SOUND_KEEP:-}" ] && [ -f "$work_dir/recording.raw" ] &&
         cp "$work_dir/recording.raw" "$KABRINO_SOUND_KEEP/$(basename "$kabrino")_$case_name.raw"
-    rm -rf "$work_dir"
+    return 0
 }
-trap cleanup EXIT
+at_exit cleanup
 
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:" >&2; grep -v "^XGetInputFocus" "$work_dir/stderr" >&2; }
-    exit 1
-}
-
-wait_for() {  # SECONDS COMMAND...
-    local tries=$(($1 * 10)) i
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
+fail_details() {
+    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:"; grep -v "^XGetInputFocus" "$work_dir/stderr"; }
+    return 0
 }
 
 window_id() {  # the first top-level window titled exactly $1

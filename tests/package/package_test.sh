@@ -23,13 +23,10 @@ music="$6"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 sound_e2e="$here/../e2e/sound_e2e.sh"
-work="$(mktemp -d /tmp/kabrino_pkgtest.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    exit 1
-}
+test_name="$case_name"
+source "$here/../e2e/e2e_lib.sh"
+new_work_dir pkgtest
+work="$work_dir"
 
 # Lists of what an archive holds must match, name for name.
 expect_files() {  # WHAT EXPECTED-NAMES ACTUAL-NAMES
@@ -51,10 +48,7 @@ answers() {  # PROGRAM NAME
 
 # A package test has nothing to look at without its package: skipped, saying so.
 skip_without() {  # FILE
-    if [ ! -f "$1" ]; then
-        echo "SKIP ($case_name): no $1: make the packages with bash scripts/package.sh"
-        exit 77
-    fi
+    [ -f "$1" ] || skip "no $1: make the packages with bash scripts/package.sh"
 }
 
 needs_tool() {  # COMMAND PACKAGE
@@ -185,7 +179,7 @@ missing_builds)
     # A root with every build but one (links to the real ones), for each build in turn.
     builds_root="$(dirname "$dist")"
     for file in build/kabrino build/music/rubberduckie.mp3 build-win64/kabrino.exe build-win32/kabrino.exe; do
-        [ -f "$builds_root/$file" ] || { echo "SKIP ($case_name): no $builds_root/$file to leave out"; exit 77; }
+        [ -f "$builds_root/$file" ] || skip "no $builds_root/$file to leave out"
     done
     for absent in build/kabrino build/music/rubberduckie.mp3 build-win64/kabrino.exe build-win32/kabrino.exe; do
         fake="$work/fake-${absent//\//_}"

@@ -11,24 +11,25 @@ exe="$1"
 audio_check="$2"
 music="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+test_name=mci_threads
+source "$here/../e2e/e2e_lib.sh"
 source "$here/../e2e/pulse_server.sh"
 source "$here/wine_join.sh"
 started=$SECONDS
-work_dir="$(mktemp -d /tmp/kabrino_mci.XXXXXX)"
+new_work_dir mci
 cleanup() {
     stop_pulse
     # KABRINO_SOUND_KEEP=DIR keeps the recording (raw S16LE stereo 44100 Hz).
     [ -n "${KABRINO_SOUND_KEEP:-}" ] && [ -f "$work_dir/recording.raw" ] &&
         cp "$work_dir/recording.raw" "$KABRINO_SOUND_KEEP/mci_threads.raw"
-    rm -rf "$work_dir"
+    return 0
 }
-trap cleanup EXIT
+at_exit cleanup
 
-fail() {
-    echo "FAIL (mci_threads): $*" >&2
-    [ -f "$work_dir/stdout" ] && { echo "--- stdout:" >&2; cat "$work_dir/stdout" >&2; }
-    [ -f "$work_dir/stderr" ] && { echo "--- stderr:" >&2; cat "$work_dir/stderr" >&2; }
-    exit 1
+fail_details() {
+    [ -f "$work_dir/stdout" ] && { echo "--- stdout:"; cat "$work_dir/stdout"; }
+    [ -f "$work_dir/stderr" ] && { echo "--- stderr:"; cat "$work_dir/stderr"; }
+    return 0
 }
 
 join_wine_session "$exe"
