@@ -35,7 +35,7 @@ with open(out, "wb") as recording:
         elif kind == "silence":
             recording.write(bytes(round(float(span) * rate) * frame))
         else:
-            recording.write(bytes(noise.getrandbits(8) for _ in range(round(float(span) * rate) * frame)))
+            recording.write(noise.randbytes(round(float(span) * rate) * frame))
 EOF
 }
 

@@ -125,8 +125,10 @@ if [ -n "$wine" ]; then
     exit_seconds=5
 else
     # A quiet machine shows the question in a second or two; the bound is what a hang may cost.
+    # Ending takes a frame and the teardown, well under a second when quiet but over one at a
+    # load of 19; a hang, or a teardown stuck on the sound, costs more than the bound.
     start_seconds=60
-    exit_seconds=1
+    exit_seconds=5
 fi
 # How long the window, the drawn scene and an answered box may take (each answer again after
 # answer_seconds), and how long the show gets to move on or to react to input.
