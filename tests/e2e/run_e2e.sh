@@ -346,7 +346,15 @@ frames|shader_frames)
     shot_name="$(basename "$kabrino")"
     [ -n "$wine" ] && shot_name="$(basename "$(dirname "$kabrino")")_$shot_name"
     cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$shot_name.ppm"
-    cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm" && fail "the picture stood still"
+    # On a busy machine (inside qemu-i386 at a load of 25, say) the next frame can take longer
+    # than that: looked at again each second, a picture still for a minute has stopped.
+    still_until=$((SECONDS + 60))
+    while cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm"; do
+        [ $SECONDS -lt $still_until ] || fail "the picture stood still for a minute"
+        sleep 1
+        drawn 2 || fail "no scene on the screen: $stats"
+    done
+    echo "moved on $((SECONDS - still_until + 60)) s after the first look"
     if [ "$case_name" = shader_frames ]; then
         grep -lq "^#version 330 core" "$work_dir"/dump/* 2>/dev/null || fail "no GLSL 3.30 program was built"
         grep -lq "gl_LightSource" "$work_dir"/dump/* 2>/dev/null && fail "a GL 1.x program was built"
