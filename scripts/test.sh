@@ -6,8 +6,8 @@
 # ThreadSanitizer. The Windows exes and the web build are made first; the release packages are
 # made from the builds and tested with the normal build's tests.
 #
-# The tests labelled `waits` spend their time on a real-time clock (the Wine cases, the page in
-# Chromium, the live sound to the drain): they run in a second ctest of their own, started as
+# The tests labelled `waits` spend their time on a real-time clock (the Wine cases, the live
+# sound to the drain): they run in a second ctest of their own, started as
 # soon as what they run is built, beside the rest of the normal build, its other tests and the
 # sanitizer builds, which keep the cores busy meanwhile. Their log is printed at the end.
 set -euo pipefail
