@@ -2,7 +2,7 @@
 // libmpg123. One figure a line, so a test's log carries them; exit code 0 when the recording
 // passes, 1 when it does not, 2 when the files cannot be read.
 //
-//   audio_check song SONG.mp3 RECORDING [--within S] [--seconds N] [--real-time]
+//   audio_check song SONG.mp3 RECORDING [--within S] [--seconds N] [--real-time] [--stream-reported]
 //       The song from its start: found within the first S seconds of the recording (a
 //       sample-exact recording: within one device buffer), then its first N seconds
 //       followed: correlation >= 0.999, level within 0.1 dB (over what it holds of the song),
@@ -11,15 +11,21 @@
 //       fails, unless --real-time (a recording of a live sound server on a machine that may
 //       be busy), where they are only listed.
 //   audio_check drain SONG.mp3 DRAIN.mp3 RECORDING [--within S] [--seconds N] [--after S]
-//                     [--drain-at S]
+//                     [--drain-at S] [--stream-reported]
 //       The song as above (always --real-time), then the drain sound: it starts exactly once,
-//       at the show's 143 s (or S) after the song's start (-2 s to +4 s),
+//       at the show's 143 s (or S) after the song's start (-2 s to +15 s),
 //       the song is heard until then, and the drain sound is followed from its own start
 //       for S seconds (default 8) with no restart.
+//   --stream-reported: the stream is another's (Wine's player, which starves on a busy
+//       machine): how well the recording follows the sounds (followed length, correlation,
+//       level, gaps, jumps, silences) is listed, not judged. What the program asked for is
+//       still judged: the right sound, from its start, never started over, the drain sound
+//       once, in its time and in the song's place.
 //   audio_check silent RECORDING
 //       Nothing but silence.
 // RECORDING is raw signed 16-bit little-endian stereo at 44100 Hz (SDL's disk driver, parec),
 // or at the MP3's own format.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +40,12 @@ namespace {
 constexpr double kMinCorrelation = 0.999;
 constexpr double kMaxLevelDb = 0.1;
 constexpr double kMaxSilentMs = 20;
+// Load only ever makes the drain sound late: early means it was cued before its time.
 constexpr double kDrainEarly = 2;
-constexpr double kDrainLate = 4;
+// A fault cues it at another of the show's moments (the second bath at 92.6 s, the drain's
+// end at 208 s: 50 s or more away) or never; a busy machine delays it by a slow frame and a
+// slow start of the player, seconds at most.
+constexpr double kDrainLate = 15;
 // Long enough to be unique in a show's recording, short enough to fit between restarts.
 constexpr double kProbeSeconds = 0.1;
 
@@ -46,6 +56,7 @@ struct Options {
     double after = 8;
     double drainAt = 143;  // the show's time when the bath starts to drain
     bool realTime = false;
+    bool streamReported = false;
 };
 
 int failures = 0;
@@ -70,8 +81,9 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: audio_check song SONG.mp3 RECORDING [--within S] [--seconds N] [--real-time]\n"
+                 "                        [--stream-reported]\n"
                  "       audio_check drain SONG.mp3 DRAIN.mp3 RECORDING [--within S] [--seconds N] [--after S]\n"
-                 "                         [--drain-at S]\n"
+                 "                         [--drain-at S] [--stream-reported]\n"
                  "       audio_check silent RECORDING\n");
     return 2;
 }
@@ -101,12 +113,13 @@ bool load(const Options& options, size_t mp3s, std::vector<Sound>& refs, Sound& 
 }
 
 // Where the reference starts in recording[from, to), found by its first sound; should that
-// moment be garbled, by a later moment (up to two seconds in). Empty if nowhere.
-std::vector<size_t> findStarts(const Sound& recording, size_t from, size_t to, const Sound& ref)
+// moment be garbled, by a later moment (up to `laterThan` seconds in). Empty if nowhere.
+std::vector<size_t> findStarts(const Sound& recording, size_t from, size_t to, const Sound& ref,
+                               double laterThan = 2)
 {
     const size_t first = firstSound(ref, 0);
     std::vector<size_t> starts;
-    for (double later = 0; later < 2 && starts.empty(); later += 0.25) {
+    for (double later = 0; later < laterThan && starts.empty(); later += 0.25) {
         const size_t probe = first + ref.frameAt(later);
         for (const Match& match : findAll(recording, from, to + probe, ref, probe, ref.frameAt(kProbeSeconds), 0.95))
             if (match.frame >= probe)
@@ -139,9 +152,15 @@ void reportFollow(const char* prefix, const Sound& ref, const Follow& f)
         figure((p + "lost_at_s").c_str(), ref.seconds(f.recordingEnd - f.recordingStart));
 }
 
-// The figures every followed stretch must meet.
-void judgeFollow(const char* what, const Sound& ref, const Follow& f, double seconds, bool realTime)
+// The figures every followed stretch must meet; of another's stream, only that it never
+// started over.
+void judgeFollow(const char* what, const Sound& ref, const Follow& f, double seconds, bool realTime,
+                 bool streamReported = false)
 {
+    if (f.restarts() > 0)
+        fail(std::string(what) + ": started over " + std::to_string(f.restarts()) + " times");
+    if (streamReported)
+        return;
     const double heard = ref.seconds(f.referenceEnd - f.referenceStart);
     if (heard + 0.05 < seconds)
         fail(std::string(what) + ": followed only " + std::to_string(heard) + " s of it");
@@ -149,21 +168,28 @@ void judgeFollow(const char* what, const Sound& ref, const Follow& f, double sec
         fail(std::string(what) + ": correlation " + std::to_string(f.correlation()));
     if (std::fabs(f.levelDb()) > kMaxLevelDb)
         fail(std::string(what) + ": level " + std::to_string(f.levelDb()) + " dB");
-    if (f.restarts() > 0)
-        fail(std::string(what) + ": started over " + std::to_string(f.restarts()) + " times");
     if (!realTime && !f.jumps.empty())
         fail(std::string(what) + ": " + std::to_string(f.jumps.size()) + " jumps");
     if (!realTime && ms(ref, f.longestGap()) > kMaxSilentMs)
         fail(std::string(what) + ": a silent run of " + std::to_string(ms(ref, f.longestGap())) + " ms");
 }
 
-// The song's start: returns false (with a failure) when it is not there.
-bool songStart(const Sound& recording, const Sound& song, const Options& options, size_t& start)
+// The song's start: returns false when it is not there, a failure unless `mayBeUnheard`.
+bool songStart(const Sound& recording, const Sound& song, const Options& options, size_t& start,
+               bool mayBeUnheard = false)
 {
     const double within = options.within >= 0 ? options.within : 60;
-    const std::vector<size_t> starts = findStarts(recording, 0, recording.frameAt(within) + song.frameAt(0.2), song);
+    // Another's starved stream may garble the song's first seconds: any moment of those
+    // followed finds its start.
+    const double laterThan = options.streamReported ? std::max(2.0, options.seconds) : 2;
+    const std::vector<size_t> starts =
+        findStarts(recording, 0, recording.frameAt(within) + song.frameAt(0.2), song, laterThan);
     if (starts.empty()) {
-        fail("the song's start is not in the recording's first " + std::to_string(within) + " s");
+        const std::string why = "the song's start is not in the recording's first " + std::to_string(within) + " s";
+        if (mayBeUnheard)
+            std::printf("song_unheard %s\n", why.c_str());
+        else
+            fail(why);
         return false;
     }
     start = starts.front();
@@ -188,7 +214,29 @@ int songMode(const Options& options)
     if (songStart(recording, song, options, start)) {
         const Follow f = follow(recording, start, song, 0, song.frameAt(options.seconds));
         reportFollow("song_", song, f);
-        judgeFollow("the song", song, f, options.seconds, options.realTime);
+        judgeFollow("the song", song, f, options.seconds, options.realTime, options.streamReported);
+    }
+    std::printf("%s\n", failures == 0 ? "PASS" : "FAILED");
+    return failures == 0 ? 0 : 1;
+}
+
+// Another's stream garbled the song past finding, and its player's own status is what says
+// the song played: the drain sound must still start once, after sound, and play on.
+int drainAfterUnheardSong(const Sound& recording, const Sound& drain, const Options& options)
+{
+    const std::vector<size_t> starts = findStarts(recording, 0, recording.frames(), drain);
+    figure("drain_starts", static_cast<double>(starts.size()), 0);
+    if (starts.size() != 1) {
+        fail(starts.empty() ? "the drain sound never starts"
+                            : "the drain sound starts " + std::to_string(starts.size()) + " times");
+    } else {
+        const size_t at = starts.front();
+        figure("drain_start_in_recording_s", recording.seconds(at));
+        if (firstSound(recording, 0) >= at)
+            fail("nothing was heard before the drain sound");
+        const Follow after = follow(recording, at, drain, 0, drain.frameAt(options.after));
+        reportFollow("drain_", drain, after);
+        judgeFollow("the drain sound", drain, after, options.after, true, true);
     }
     std::printf("%s\n", failures == 0 ? "PASS" : "FAILED");
     return failures == 0 ? 0 : 1;
@@ -205,14 +253,16 @@ int drainMode(const Options& options)
     const Sound& song = refs[0];
     const Sound& drain = refs[1];
     size_t start = 0;
-    if (!songStart(recording, song, options, start)) {
+    if (!songStart(recording, song, options, start, options.streamReported)) {
+        if (options.streamReported)
+            return drainAfterUnheardSong(recording, drain, options);
         std::printf("FAILED\n");
         return 1;
     }
     // The first seconds, judged as in the song's own test.
     const Follow first = follow(recording, start, song, 0, song.frameAt(options.seconds));
     reportFollow("song_", song, first);
-    judgeFollow("the song", song, first, options.seconds, true);
+    judgeFollow("the song", song, first, options.seconds, true, options.streamReported);
 
     const std::vector<size_t> starts = findStarts(recording, start, recording.frames(), drain);
     figure("drain_starts", static_cast<double>(starts.size()), 0);
@@ -264,12 +314,12 @@ int drainMode(const Options& options)
     // stopped where the recording falls silent.
     const double silentBefore = recording.seconds(longestSilence(recording, until, drainStart));
     figure("silence_before_drain_s", silentBefore);
-    if (silentBefore > 2)
+    if (silentBefore > 2 && !options.streamReported)
         fail("the song stops " + std::to_string(silentBefore) + " s before the drain");
 
     const Follow after = follow(recording, drainStart, drain, 0, drain.frameAt(options.after));
     reportFollow("drain_", drain, after);
-    judgeFollow("the drain sound", drain, after, options.after, true);
+    judgeFollow("the drain sound", drain, after, options.after, true, options.streamReported);
     std::printf("%s\n", failures == 0 ? "PASS" : "FAILED");
     return failures == 0 ? 0 : 1;
 }
@@ -315,6 +365,8 @@ int main(int argc, char** argv)
             options.drainAt = std::atof(argv[++i]);
         else if (arg == "--real-time")
             options.realTime = true;
+        else if (arg == "--stream-reported")
+            options.streamReported = true;
         else if (arg.rfind("--", 0) == 0)
             return usage();
         else

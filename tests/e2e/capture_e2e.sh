@@ -7,8 +7,10 @@ set -uo pipefail
 tool="$1"
 built_music="$2"
 case_name="$3"
+test_name="$case_name"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
-work_dir="$(mktemp -d /tmp/kabrino_capture_e2e.XXXXXX)"
+new_work_dir capture_e2e
 run_dir="$work_dir/run"
 mkdir -p "$run_dir" "$work_dir/tmp" "$work_dir/bin"
 tool_pid=""
@@ -22,27 +24,15 @@ cleanup() {
         kill -KILL "$tool_pid" 2>/dev/null && wait "$tool_pid" 2>/dev/null
     fi
     [ -n "$helper_pid" ] && kill -KILL "$helper_pid" 2>/dev/null
-    rm -rf "$work_dir"
+    return 0
 }
-trap cleanup EXIT
+at_exit cleanup
 
-fail() {
-    echo "FAIL ($case_name): $*" >&2
+fail_details() {
     for f in out err; do
-        [ -s "$work_dir/$f" ] && { echo "--- tool std$f:" >&2; tr '\r' '\n' <"$work_dir/$f" >&2; }
+        [ -s "$work_dir/$f" ] && { echo "--- tool std$f:"; tr '\r' '\n' <"$work_dir/$f"; }
     done
-    exit 1
-}
-
-# Polls a command for up to $1 seconds.
-wait_for() {
-    local seconds="$1"; shift
-    local tries=$((seconds * 10))
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
+    return 0
 }
 
 export SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 TMPDIR="$work_dir/tmp"

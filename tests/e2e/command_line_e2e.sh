@@ -7,8 +7,10 @@ set -uo pipefail
 kabrino="$1"
 capture="$2"
 version="$3"
-work="$(mktemp -d /tmp/kabrino_cmdline.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+test_name=command_line
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+new_work_dir cmdline
+work="$work_dir"
 failed=0
 
 # PROGRAM ARGS EXPECTED-CODE STREAM(stdout|stderr) TEXT-IT-HOLDS

@@ -7,6 +7,7 @@
 #   stop_pulse            ends parec and the server, by process id
 # Runs without a session bus or a logged-in user: no autospawn, no default script (-n), no
 # idle exit, configuration and runtime files in DIR.
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
 pulse_pid=""
 parec_pid=""
@@ -47,17 +48,6 @@ start_recording() {
     done
     echo "parec did not start: $(cat "$pulse_dir/parec.log")" >&2
     return 1
-}
-
-# Ends a process this test started and waits for it, politely first.
-end_pid() {
-    local pid="$1" i
-    [ -n "$pid" ] || return 0
-    kill "$pid" 2>/dev/null
-    for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    return 0
 }
 
 stop_recording() {

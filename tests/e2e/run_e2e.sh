@@ -8,6 +8,8 @@ set -uo pipefail
 kabrino="$1"
 xhelper="$2"
 case_name="$3"
+test_name="$case_name"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/e2e_lib.sh"
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../windows/wine_join.sh"
 
 wine=""
@@ -18,42 +20,22 @@ test_dir="$(pwd)"
 
 xvfb_pid=""
 demo_pid=""
-work_dir="$(mktemp -d /tmp/kabrino_e2e.XXXXXX)"
+new_work_dir e2e
 
 cleanup() {
     # Only what this script started, by process id.
-    if [ -n "$demo_pid" ]; then
-        kill "$demo_pid" 2>/dev/null
-        # Wine may outlast a polite request.
-        for ((i = 0; i < 50; i++)); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$demo_pid" 2>/dev/null
-        wait "$demo_pid" 2>/dev/null
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work_dir"
+    end_pid "$demo_pid"
+    end_pid "$xvfb_pid"
 }
-trap cleanup EXIT
+at_exit cleanup
 
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:" >&2; cat "$work_dir/stderr" >&2; }
+fail_details() {
+    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:"; cat "$work_dir/stderr"; }
     if [ -n "$wine" ]; then
-        echo "--- demo $(kill -0 "${demo_pid:-0}" 2>/dev/null && echo running || echo gone); windows:" >&2
-        xwininfo -root -tree 2>&1 | grep -v "has no name" >&2
+        echo "--- demo $(kill -0 "${demo_pid:-0}" 2>/dev/null && echo running || echo gone); windows:"
+        xwininfo -root -tree 2>&1 | grep -v "has no name"
     fi
-    exit 1
-}
-
-# Polls a command for up to $1 seconds.
-wait_for() {
-    local seconds="$1"; shift
-    local tries=$((seconds * 20))
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
+    return 0
 }
 
 display_known() { grep -q "^[0-9][0-9]*$" "$work_dir/display" 2>/dev/null; }
@@ -143,8 +125,10 @@ if [ -n "$wine" ]; then
     exit_seconds=5
 else
     # A quiet machine shows the question in a second or two; the bound is what a hang may cost.
+    # Ending takes a frame and the teardown, well under a second when quiet but over one at a
+    # load of 19; a hang, or a teardown stuck on the sound, costs more than the bound.
     start_seconds=60
-    exit_seconds=1
+    exit_seconds=5
 fi
 # How long the window, the drawn scene and an answered box may take (each answer again after
 # answer_seconds), and how long the show gets to move on or to react to input.
@@ -362,7 +346,15 @@ frames|shader_frames)
     shot_name="$(basename "$kabrino")"
     [ -n "$wine" ] && shot_name="$(basename "$(dirname "$kabrino")")_$shot_name"
     cp "$work_dir/shot1.ppm" "$test_dir/${case_name}_$shot_name.ppm"
-    cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm" && fail "the picture stood still"
+    # On a busy machine (inside qemu-i386 at a load of 25, say) the next frame can take longer
+    # than that: looked at again each second, a picture still for a minute has stopped.
+    still_until=$((SECONDS + 60))
+    while cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm"; do
+        [ $SECONDS -lt $still_until ] || fail "the picture stood still for a minute"
+        sleep 1
+        drawn 2 || fail "no scene on the screen: $stats"
+    done
+    echo "moved on $((SECONDS - still_until + 60)) s after the first look"
     if [ "$case_name" = shader_frames ]; then
         grep -lq "^#version 330 core" "$work_dir"/dump/* 2>/dev/null || fail "no GLSL 3.30 program was built"
         grep -lq "gl_LightSource" "$work_dir"/dump/* 2>/dev/null && fail "a GL 1.x program was built"

@@ -9,6 +9,8 @@
 # prefix of the session in $KABRINO_WINE_SESSION (tests/windows/wine_session.sh), playing
 # through Wine's MCI into the same kind of PulseAudio server:
 #   song     the song's first seconds; drain as above.
+# Under Wine the stream is Wine's own (its GStreamer and PulseAudio path starves on a busy
+# machine): its gaps and jumps are listed, not judged; what the demo asked of MCI is.
 set -uo pipefail
 kabrino="$1"
 xhelper="$2"
@@ -16,6 +18,8 @@ audio_check="$3"
 music="$4"
 case_name="$5"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+test_name="$case_name"
+source "$here/e2e_lib.sh"
 source "$here/pulse_server.sh"
 source "$here/../windows/wine_join.sh"
 
@@ -26,7 +30,7 @@ esac
 started=$SECONDS
 xvfb_pid=""
 demo_pid=""
-work_dir="$(mktemp -d /tmp/kabrino_sound.XXXXXX)"
+new_work_dir sound
 
 cleanup() {
     # Only what this script started, by process id.
@@ -36,24 +40,13 @@ cleanup() {
     # To listen to it: KABRINO_SOUND_KEEP=DIR keeps the recording (raw S16LE stereo 44100 Hz).
     [ -n "${KABRINO_SOUND_KEEP:-}" ] && [ -f "$work_dir/recording.raw" ] &&
         cp "$work_dir/recording.raw" "$KABRINO_SOUND_KEEP/$(basename "$kabrino")_$case_name.raw"
-    rm -rf "$work_dir"
+    return 0
 }
-trap cleanup EXIT
+at_exit cleanup
 
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:" >&2; grep -v "^XGetInputFocus" "$work_dir/stderr" >&2; }
-    exit 1
-}
-
-wait_for() {  # SECONDS COMMAND...
-    local tries=$(($1 * 10)) i
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
+fail_details() {
+    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:"; grep -v "^XGetInputFocus" "$work_dir/stderr"; }
+    return 0
 }
 
 window_id() {  # the first top-level window titled exactly $1
@@ -144,9 +137,11 @@ if [ -n "$wine" ]; then
     "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     answer=n
     start_seconds=60
+    stream=(--stream-reported)
 else
     "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     answer=Escape
+    stream=()
     # Seconds on a quiet machine; the bound is what a hang may cost on a busy one.
     start_seconds=60
 fi
@@ -203,14 +198,14 @@ disk_wav_song)
 song)
     # The figures first, so the log has them whatever the verdict.
     "$audio_check" song "$music/rubberduckie.mp3" "$work_dir/recording.raw" --within 60 --seconds 12 \
-        --real-time
+        --real-time "${stream[@]}"
     heard=$?
     expect_notices 0
     [ "$heard" -eq 0 ] || fail "the song was not played as it is"
     ;;
 drain)
     "$audio_check" drain "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/recording.raw" \
-        --within 60 --seconds 20 --after 8
+        --within 60 --seconds 20 --after 8 "${stream[@]}"
     heard=$?
     expect_notices 0
     [ "$heard" -eq 0 ] || fail "the song and the drain sound were not played as they are"

@@ -23,18 +23,10 @@ music="$6"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 sound_e2e="$here/../e2e/sound_e2e.sh"
-work="$(mktemp -d /tmp/kabrino_pkgtest.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL ($case_name): $*" >&2
-    exit 1
-}
-
-package() {  # FILE NAME: the package, made by scripts/package.sh
-    [ -f "$dist/$1" ] || fail "no $dist/$1: make the packages with bash scripts/package.sh"
-    echo "$dist/$1"
-}
+test_name="$case_name"
+source "$here/../e2e/e2e_lib.sh"
+new_work_dir pkgtest
+work="$work_dir"
 
 # Lists of what an archive holds must match, name for name.
 expect_files() {  # WHAT EXPECTED-NAMES ACTUAL-NAMES
@@ -54,12 +46,9 @@ answers() {  # PROGRAM NAME
     grep -q "^usage: $2" <<<"$out" || fail "$1 --help says: $out"
 }
 
-# The checks of the .deb's contents have nothing to look at without it.
+# A package test has nothing to look at without its package: skipped, saying so.
 skip_without() {  # FILE
-    if [ ! -f "$1" ]; then
-        echo "SKIP ($case_name): no $1: make the packages with bash scripts/package.sh"
-        exit 77
-    fi
+    [ -f "$1" ] || skip "no $1: make the packages with bash scripts/package.sh"
 }
 
 needs_tool() {  # COMMAND PACKAGE
@@ -74,7 +63,8 @@ png_size() {
 mkdir -p "$work/elsewhere"
 case "$case_name" in
 linux_tar)
-    tarball="$(package "kabrino-$version-linux-$(uname -m).tar.gz")" || exit 1
+    tarball="$dist/kabrino-$version-linux-$(uname -m).tar.gz"
+    skip_without "$tarball"
     top="kabrino-$version-linux-$(uname -m)"
     expect_files "$tarball" "$(printf '%s\n' "$top/" "$top/LICENSE.txt" "$top/README.txt" "$top/kabrino" \
         "$top/kabrino.6" "$top/kabrino.sh" "$top/rubberduckie.mp3" "$top/tubdrain.mp3")" "$(tar tzf "$tarball" | sort)"
@@ -86,7 +76,8 @@ linux_tar)
         "$audio_check" "$music" disk_both || fail "the unpacked demo did not play its song"
     ;;
 deb)
-    deb="$(package "kabrino_${version}_amd64.deb")" || exit 1
+    deb="$dist/kabrino_${version}_amd64.deb"
+    skip_without "$deb"
     icons=""
     for size in 128 256 48 64; do
         icons="$icons ./usr/share/icons/hicolor/${size}x$size/apps/kabrino.png"
@@ -116,7 +107,8 @@ deb)
     [ -z "$left" ] || fail "left after removal: $left"
     ;;
 win64_zip)
-    zip="$(package "kabrino-$version-win64.zip")" || exit 1
+    zip="$dist/kabrino-$version-win64.zip"
+    skip_without "$zip"
     top="kabrino-$version-win64"
     expect_files "$zip" "$(printf '%s\n' "$top/LICENSE.txt" "$top/README.txt" "$top/kabrino.exe" \
         "$top/rubberduckie.mp3" "$top/tubdrain.mp3")" "$(unzip -Z1 "$zip" | sort)"
@@ -175,6 +167,7 @@ deb_metadata)
     echo "checked: menu entry, metainfo, icons, changelog, manual page, copyright, control fields"
     ;;
 reproducible)
+    skip_without "$dist/kabrino-$version-win64.zip"
     bash "$repo/scripts/package.sh" --out "$work/again" --builds "$(dirname "$dist")" >/dev/null ||
         fail "scripts/package.sh failed"
     for made in "$dist"/kabrino*"$version"*; do
@@ -185,6 +178,9 @@ reproducible)
 missing_builds)
     # A root with every build but one (links to the real ones), for each build in turn.
     builds_root="$(dirname "$dist")"
+    for file in build/kabrino build/music/rubberduckie.mp3 build-win64/kabrino.exe build-win32/kabrino.exe; do
+        [ -f "$builds_root/$file" ] || skip "no $builds_root/$file to leave out"
+    done
     for absent in build/kabrino build/music/rubberduckie.mp3 build-win64/kabrino.exe build-win32/kabrino.exe; do
         fake="$work/fake-${absent//\//_}"
         for file in build/kabrino build/music/rubberduckie.mp3 build/music/tubdrain.mp3 \

@@ -6,11 +6,8 @@ reference="$1"
 other="$2"
 name="$3"
 label="$4"
-
-fail() {
-    echo "FAIL ($name): $*" >&2
-    exit 1
-}
+test_name="$name"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e_lib.sh"
 
 compared=""
 for expected in "$reference"/state-*.bin; do

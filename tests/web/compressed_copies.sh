@@ -4,6 +4,9 @@
 #   bash compressed_copies.sh SITE_DIR
 set -euo pipefail
 site="$1"
+if [ ! -f "$site/index.html" ]; then
+  echo "SKIP: no $site/index.html: build it with bash scripts/build-web.sh"; exit 77
+fi
 failed=0
 for file in index.html kabrino.js kabrino.wasm kabrino.svg; do
   for kind in gz br; do

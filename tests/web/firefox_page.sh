@@ -5,31 +5,23 @@
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 site="$1"
-case_name="$2"
-if [ ! -x /usr/bin/firefox-esr ]; then
-  echo "SKIP: no /usr/bin/firefox-esr"; exit 77
-fi
-work="$(mktemp -d /tmp/kabrino_firefox.XXXXXX)"
-xvfb_pid=""
+test_name="firefox $2"
 # shellcheck source=../e2e/pulse_server.sh
 source "$here/../e2e/pulse_server.sh"
-cleanup() {
-  stop_pulse
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+[ -x /usr/bin/firefox-esr ] || skip "no /usr/bin/firefox-esr: bash scripts/install-deps.sh installs it"
+[ -f "$site/index.html" ] || skip "no $site/index.html: build it with bash scripts/build-web.sh"
+new_work_dir firefox
+xvfb_pid=""
+end_xvfb() { end_pid "$xvfb_pid"; }
+at_exit end_xvfb
+at_exit stop_pulse
 
 # Xvfb picks a free display number and writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work_dir/display" >"$work_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for ((i = 0; i < 600; i++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: no Xvfb: $(cat "$work/xvfb.log")"; exit 1; }
-start_pulse "$work/pulse" || exit 1
+display_known() { [ -s "$work_dir/display" ]; }
+wait_for 60 display_known || fail "no Xvfb: $(cat "$work_dir/xvfb.log")"
+start_pulse "$work_dir/pulse" || fail "no PulseAudio server"
 
-DISPLAY=":$(cat "$work/display")" KABRINO_WEB_BROWSER=firefox HOME="$work" \
-  node "$here/page_test.mjs" "$site" "$case_name"
+DISPLAY=":$(cat "$work_dir/display")" KABRINO_WEB_BROWSER=firefox HOME="$work_dir" \
+  node "$here/page_test.mjs" "$site" "$2"

@@ -7,16 +7,14 @@ linux="$1"
 web="$2"
 name="$3"
 shift 4
-
-fail() {
-    echo "FAIL ($name): $*" >&2
-    exit 1
-}
+test_name="$name"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e_lib.sh"
 
 [ -x "$linux" ] || fail "no $linux"
-[ -f "$web" ] || fail "no $web: build it with bash scripts/build-web.sh"
-work="$(mktemp -d /tmp/kabrino_web_snapshots.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+# A plain build has no web build: skipped, saying so.
+[ -f "$web" ] || skip "no $web: build it with bash scripts/build-web.sh"
+new_work_dir web_snapshots
+work="$work_dir"
 
 "$linux" "$@" --dump-state "$work/linux" >"$work/linux.log" 2>&1 ||
     fail "Linux capture failed: $(tail -3 "$work/linux.log")"

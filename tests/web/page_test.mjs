@@ -22,12 +22,23 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
 
 const [siteDir, testCase] = process.argv.slice(2);
 // KABRINO_WEB_BROWSER=firefox drives Firefox ESR over WebDriver BiDi instead (it needs an X
 // display for WebGL and a sound server for its audio: firefox_page.sh gives both).
 const firefox = process.env.KABRINO_WEB_BROWSER === 'firefox';
+// A plain build has neither the web build nor the browser driver: skipped, saying which.
+function skip(why) {
+  console.log(`SKIP (${testCase}): ${why}`);
+  process.exit(77);
+}
+if (!fs.existsSync(path.join(siteDir, 'index.html'))) skip(`no ${siteDir}/index.html: build it with bash scripts/build-web.sh`);
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  skip('no puppeteer-core in tests/web: npm ci --prefix tests/web');
+}
 const keep = process.env.KABRINO_WEB_KEEP || '';
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.mp3': 'audio/mpeg',
   '.svg': 'image/svg+xml', '.jpg': 'image/jpeg' };

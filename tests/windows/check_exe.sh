@@ -7,11 +7,8 @@ set -uo pipefail
 exe="$1"
 format="$2"
 shift 2
-
-fail() {
-    echo "FAIL ($(basename "$(dirname "$exe")")): $*" >&2
-    exit 1
-}
+test_name="$(basename "$(dirname "$exe")")"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e_lib.sh"
 
 [ -f "$exe" ] || fail "no $exe: build it with bash scripts/build-windows.sh"
 objdump=x86_64-w64-mingw32-objdump

@@ -17,20 +17,17 @@ done
 name="${1:-}"
 shift 2
 here="$(dirname "${BASH_SOURCE[0]}")"
+test_name="$name"
+source "$here/../e2e/e2e_lib.sh"
 source "$here/wine_join.sh"
-
-fail() {
-    echo "FAIL ($name): $*" >&2
-    exit 1
-}
 
 [ ${#windows[@]} -gt 0 ] || fail "usage: compare_snapshots.sh LINUX_CAPTURE WINDOWS_CAPTURE_EXE... NAME -- CAPTURE_ARGS..."
 [ -x "$linux" ] || fail "no $linux"
 session="${KABRINO_WINE_SESSION:-}"
 [ -f "$session/prefix" ] || fail "no Wine session in '$session' (tests/windows/wine_session.sh start)"
 
-work="$(mktemp -d /tmp/kabrino_snapshots.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+new_work_dir snapshots
+work="$work_dir"
 
 "$linux" "$@" --dump-state "$work/linux" >"$work/linux.log" 2>&1 ||
     fail "Linux capture failed: $(tail -3 "$work/linux.log")"

@@ -1,6 +1,6 @@
 # Sourced by the Wine tests that run in the shared session tests/windows/wine_session.sh
 # started: checks the exe is built and takes over the session's prefix and display. The
-# sourcing script's own `fail` reports what is missing.
+# sourcing script's `fail` (tests/e2e/e2e_lib.sh) reports what is missing.
 join_wine_session() {  # EXE
     [ -f "$1" ] || fail "no $1: build it with bash scripts/build-windows.sh"
     local session="${KABRINO_WINE_SESSION:-}"

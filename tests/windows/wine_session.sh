@@ -12,13 +12,14 @@ action="$1"
 state="$2"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+test_name="wine session $action"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/e2e_lib.sh"
 
-fail() {
-    echo "FAIL (wine session $action): $*" >&2
+fail_details() {
     for log in "$state"/*.log; do
-        [ -f "$log" ] && { echo "--- $log:" >&2; tail -20 "$log" >&2; }
+        [ -f "$log" ] && { echo "--- $log:"; tail -20 "$log"; }
     done
-    exit 1
+    return 0
 }
 
 stop() {
