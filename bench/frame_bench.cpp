@@ -10,7 +10,7 @@
 #include "render/frame_size.h"
 #include "show/frame_step.h"
 #include "show/show_start.h"
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 #include "render/render_path.h"
 #include "util/process_tuning.h"
 

@@ -3,18 +3,18 @@
 # on the page's own APIs, and the capture tool's state snapshots for node. No SDL, libmpg123,
 # libpng, threads or GL 1.x here.
 
-# The platform layer: the page's canvas, overlays, keys, full screen and sound channel, the
-# channel's rule shared with the other systems, and the media command language the capture
-# tool still records the show's sound in (the page itself takes the cues directly).
-file(GLOB KABRINO_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web/*.cpp)
-foreach(shared sound_channel)
-  list(APPEND KABRINO_WEB_PLATFORM_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/${shared}.cpp)
-endforeach()
-# PNG output serves the native tools only; the classic drawing needs GL 1.x; the desktop shell
-# runs a render thread and a message loop, the page runs the browser's main loop instead.
-set(KABRINO_WEB_EXCLUDED
-  ".*/src/(util/png_file|render/path_functions|app/shell)\\.cpp$|.*/src/render/classic/.*")
+# The platform layer: the page's canvas, overlays, keys, full screen and sound channel
+# (src/platform/web/) beside the channel's rule shared with the other systems, and the POSIX
+# self-pipe the capture tool's stop signals wake through under node; the app layer adds the
+# page's own program (src/app/page/): its start-up and the browser's main loop.
+set(KABRINO_PLATFORM_FOLDERS platform/web platform/posix)
+# The classic drawing needs GL 1.x: only the shader path.
+set(KABRINO_DRAWING_FOLDERS render/shader)
+# Choosing a drawing by name needs both; the desktop shell runs a render thread and a message
+# loop, the page runs the browser's main loop instead.
+set(KABRINO_LEFT_OUT_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/render/path_functions.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/app/shell.cpp)
 
 # Results must match the native builds bit for bit: no SIMD the native code does not choose.
 add_compile_options(-fno-fast-math)

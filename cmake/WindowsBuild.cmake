@@ -6,15 +6,11 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 # libstdc++, libgcc and winpthread inside the exe, so it runs alone.
 add_link_options(-static)
 
-# The platform layer: the Win32 backend, and the sound channel and media notices it shares
-# with the other systems.
-file(GLOB KABRINO_WINDOWS_PLATFORM_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/win32/*.cpp)
-foreach(shared media_notices sound_channel)
-  list(APPEND KABRINO_WINDOWS_PLATFORM_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/${shared}.cpp)
-endforeach()
-# PNG output serves the tools and tests only.
-set(KABRINO_WINDOWS_EXCLUDED ".*/src/util/png_file\\.cpp$")
+# The platform layer: the Win32 backend (src/platform/win32/) beside the sound channel and media
+# notices it shares with the other systems; both drawings.
+set(KABRINO_PLATFORM_FOLDERS platform/win32)
+set(KABRINO_DRAWING_FOLDERS render/classic render/shader)
+set(KABRINO_LEFT_OUT_SOURCES "")
 
 # The exe's icon: the project's SVG rendered at the sizes Explorer shows (rsvg-convert), packed
 # into an .ico (icotool; the 256 pixel one kept as PNG, as Windows reads it) and linked in.

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kNoFullScreenNote = "full screen is not available here; the demo runs in a window";
+constexpr const char* kEventLoopFailed = "the system stopped handing the window its events";
 
 
 void handleWindowEvent(Platform& platform, const PlatformEvent& event, void* flags)
@@ -23,7 +24,6 @@ void handleWindowEvent(Platform& platform, const PlatformEvent& event, void* fla
 WindowRequest windowRequest(RunFlags& flags, int width, int height, bool fullScreen)
 {
     WindowRequest request;
-    request.className = kWindowClass;
     request.title = kWindowTitle;
     request.x = 0;
     request.y = 0;
@@ -74,7 +74,7 @@ float widestModeAspect(Platform& platform)
 void quit(Platform& platform, RunFlags& flags)
 {
     flags.quitRequested.store(true);
-    platform.postQuitMessage(0);
+    platform.postQuit();
 }
 
 // Where a failed shader compile's log is shown while the program runs: the platform, once
@@ -111,7 +111,7 @@ int failRender(Platform& platform, const std::string& reason)
     std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
     platform.messageBox(reason.c_str(), kFailureCaption, BoxButtons::ok);
     platform.destroyGlContext();
-    platform.postQuitMessage(1);
+    platform.postQuit();
     return 1;
 }
 
@@ -153,9 +153,6 @@ void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event
     case EventKind::buttonDown:
         if (event.button == MouseButton::left)
             quit(platform, flags);
-        break;
-    case EventKind::paint:
-        // Every frame redraws the whole window; nothing to paint here.
         break;
     }
 }
@@ -217,7 +214,7 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
                 platform.playSound(frame.cue);
             // The scroll text's end code: no further frame, and the program winds down.
             if (frame.ended) {
-                platform.postQuitMessage(0);
+                platform.postQuit();
                 break;
             }
             if (path.draw != nullptr)
@@ -265,7 +262,7 @@ int startUp(Platform& platform, const ShellWork& work)
     platform.playSound(work.startShow(work.run->show, seed));
     flags.sceneReady.store(true);
 
-    platform.runEventLoop();
+    const bool loopEnded = platform.runEventLoop();
 
     // The frame in flight is finished before anything it uses is torn down; a report the
     // render thread still waits in is closed rather than waited for.
@@ -275,5 +272,9 @@ int startUp(Platform& platform, const ShellWork& work)
 
     platform.restoreDisplayMode();
     platform.showCursor(true);
+    if (!loopEnded) {
+        std::fprintf(stderr, "kabrino: %s\n", kEventLoopFailed);
+        return 1;
+    }
     return renderResult.load();
 }

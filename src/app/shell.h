@@ -24,11 +24,10 @@ struct ShellWork {
     FrameResult (*frameStep)(ShowState& show, FrameScratch& scratch, int32_t dtMs) = ::frameStep;
 };
 
-constexpr const char* kWindowClass = "KABRINO";
 constexpr const char* kWindowTitle = "kabrino!";
 
-// Runs the whole program; returns its exit code (0, or 1 when there is no display or no
-// usable OpenGL 2.0 context). Failed shader compiles are shown in the platform's message
+// Runs the whole program; returns its exit code (0, or 1 when there is no display, no
+// usable OpenGL 2.0 context or the system's event loop failed). Failed shader compiles are shown in the platform's message
 // boxes meanwhile; a quit closes any such box still open instead of waiting for it.
 int startUp(Platform& platform, const ShellWork& work);
 
@@ -38,7 +37,7 @@ int startUp(Platform& platform, const ShellWork& work);
 bool setUpDisplay(Platform& platform, RunFlags& flags, std::string& error);
 
 // What the window's events mean: Esc, F2, a left click and the window's end quit (the flag,
-// then the event loop); every other key, button and paint does nothing.
+// then the event loop); every other key and button does nothing.
 void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event);
 
 // Waits until at least 10 ms have passed since `last` (one sleep, no second check), moves

@@ -1,7 +1,7 @@
 // What the shell needs from the system: message boxes, display modes, the one window, the
 // cursor, a millisecond clock and sleep, a GL context, and the window's events. Plain C++:
-// the build picks one implementation (SDL in sdl_platform.cpp, Win32 in win32/), tests
-// script their own.
+// the build picks one backend's folder (sdl/ or win32/; the page in web/ runs the browser's
+// loop instead of this seam), tests script their own.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +16,12 @@ enum class EventKind : uint8_t {
     windowClosed,  // closed by the user or the system: the window's end
     keyDown,
     buttonDown,    // a mouse button pressed over the window
-    paint,         // the system wants the window drawn again
 };
 enum class InputKey : uint8_t { escape, f2, other };
 enum class MouseButton : uint8_t { left, right, middle };
 
 struct PlatformEvent {
-    EventKind kind = EventKind::paint;
+    EventKind kind = EventKind::keyDown;
     InputKey key = InputKey::other;          // keyDown only
     MouseButton button = MouseButton::left;  // buttonDown only
 };
@@ -51,7 +50,6 @@ class Platform;
 using EventHandler = void (*)(Platform& platform, const PlatformEvent& event, void* user);
 
 struct WindowRequest {
-    const char* className = "";
     const char* title = "";
     int x = 0;
     int y = 0;
@@ -117,11 +115,11 @@ public:
     // Entry points of the current context by name (valid on any thread holding it).
     virtual GlProcLoader glProcLoader() = 0;
 
-    // Hands the window's events to its onEvent until a quit is posted (then 0) or the
-    // system's event loop fails (then -1). On the thread that made the window.
-    virtual int runEventLoop() = 0;
+    // Hands the window's events to its onEvent until a quit is posted (then true) or the
+    // system's event loop fails (then false). On the thread that made the window.
+    virtual bool runEventLoop() = 0;
     // Ends the event loop after the events already queued; callable from any thread.
-    virtual void postQuitMessage(int exitCode) = 0;
+    virtual void postQuit() = 0;
 
     // Starts what the cue asks to be heard; never waits for the file or the sound device.
     virtual void playSound(SoundCue cue) = 0;

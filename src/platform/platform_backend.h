@@ -1,5 +1,4 @@
-// The platform the build picked: SDL (sdl_platform.cpp) or Win32 (win32/). Each backend
-// defines it.
+// The platform the build picked: SDL (sdl/) or Win32 (win32/). Each backend defines it.
 #pragma once
 
 #include <memory>

@@ -361,7 +361,7 @@ frames|shader_frames)
     fi
     # No sound device here: the media commands fail, once said, and the show goes on. MCI
     # answers from the demo's media thread, late on a busy machine.
-    [ -z "$wine" ] || wait_for "$start_seconds" grep -q "rubberduckie.mp3: .*(MCI error [0-9]*), the show runs without it" "$work_dir/stderr" ||
+    [ -z "$wine" ] || wait_for "$start_seconds" grep -q "^kabrino: no sound device, the show runs silent (MCI error [0-9]*)" "$work_dir/stderr" ||
         fail "no word that the show runs without the music"
     demo_running || fail "ended by itself"
     press "$window" Escape

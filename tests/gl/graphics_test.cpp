@@ -12,7 +12,7 @@
 #include "render/classic/graphics.h"
 #include "render/classic/shaders.h"
 #include "render/light.h"
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 
 namespace {
 

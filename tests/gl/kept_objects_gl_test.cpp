@@ -10,7 +10,7 @@
 
 #include "mesh_blob.h"
 #include "render/classic/graphics.h"
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 #include "render/classic/gl_objects.h"
 #include "render/classic/mesh_draw.h"
 

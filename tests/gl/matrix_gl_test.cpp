@@ -8,7 +8,7 @@
 
 #include <GL/gl.h>
 
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 #include "render/classic/camera.h"
 #include "render/frame_size.h"
 #include "scene/camera.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mesh_blob.h"
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 #include "render/classic/mesh_draw.h"
 
 namespace {

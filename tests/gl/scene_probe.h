@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "render/classic/graphics.h"
-#include "platform/offscreen_gl.h"
-#include "util/png_file.h"
+#include "common/offscreen_gl.h"
+#include "common/png_file.h"
 
 namespace probe {
 

@@ -11,7 +11,7 @@
 #include "show/frame_step.h"
 #include "show/show_start.h"
 #include "test_show.h"
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 #include "render/frame_size.h"
 #include "render/shader/programs.h"
 #include "render/shader/shader_drawing.h"

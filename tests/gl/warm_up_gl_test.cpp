@@ -14,7 +14,7 @@
 #include "show/frame_step.h"
 #include "render/classic/warm_up.h"
 #include "render/classic/graphics.h"
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 #include "test_show.h"
 #include "util/numeric.h"
 

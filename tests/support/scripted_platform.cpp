@@ -180,23 +180,23 @@ GlProcLoader ScriptedPlatform::glProcLoader()
     return noProcAddress;
 }
 
-int ScriptedPlatform::runEventLoop()
+bool ScriptedPlatform::runEventLoop()
 {
     for (;;) {
         PlatformEvent event;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (quitPosted_)
-                return 0;
+                return true;
             if (events.empty()) {
                 if (!waitForQuitWhenEmpty)
-                    return -1;
+                    return false;
                 // Bounded, so a broken shell fails the test instead of hanging it.
                 posted_.wait_for(lock, std::chrono::seconds(10), [this] { return quitPosted_ || !events.empty(); });
                 if (quitPosted_)
-                    return 0;
+                    return true;
                 if (events.empty())
-                    return -1;
+                    return false;
             }
             event = events.front();
             events.pop_front();
@@ -207,11 +207,11 @@ int ScriptedPlatform::runEventLoop()
     }
 }
 
-void ScriptedPlatform::postQuitMessage(int exitCode)
+void ScriptedPlatform::postQuit()
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        calls.push_back("postQuitMessage " + std::to_string(exitCode));
+        calls.push_back("postQuit");
         quitPosts += 1;
         quitPosted_ = true;
     }

@@ -68,8 +68,8 @@ public:
     void setSwapInterval(int interval) override;
     void destroyGlContext() override;
     GlProcLoader glProcLoader() override;
-    int runEventLoop() override;
-    void postQuitMessage(int exitCode) override;
+    bool runEventLoop() override;
+    void postQuit() override;
     void playSound(SoundCue cue) override;
 
     // The cues asked to be heard, in order.

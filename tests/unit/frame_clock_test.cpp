@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "app/frame_clock.h"
+#include "app/page/frame_clock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/installed_music.h"
+#include "platform/sdl/installed_music.h"
 #include "platform/media_notices.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "drain.h"
-#include "platform/mp3_stream.h"
+#include "platform/sdl/mp3_stream.h"
 #include "song.h"
 
 namespace {

@@ -220,7 +220,6 @@ TEST_P(DisplayPaths, WindowModeAndAspect)
     EXPECT_EQ(w.y, 0);
     EXPECT_EQ(w.fullScreen, c.fullScreen);
     EXPECT_STREQ(w.title, "kabrino!");
-    EXPECT_STREQ(w.className, "KABRINO");
     // A system that dispatches messages itself hands them to the shell's procedure, which
     // acts on the flags the display was set up with.
     ASSERT_NE(w.onEvent, nullptr);
@@ -328,7 +327,6 @@ TEST_P(EventTable, QuitsOrNot)
 INSTANTIATE_TEST_SUITE_P(
     Shell, EventTable,
     ::testing::Values(EventCase{"window_closed", kindEvent(EventKind::windowClosed), true},
-                      EventCase{"paint", kindEvent(EventKind::paint), false},
                       EventCase{"escape", keyEvent(InputKey::escape), true},
                       EventCase{"f2", keyEvent(InputKey::f2), true},
                       EventCase{"other_key", keyEvent(InputKey::other), false},
@@ -371,7 +369,7 @@ TEST_F(ShellTest, EndOfShowStopsFramesAndEndsTheMessageLoop)
     EXPECT_EQ(workLog.frames.size(), 2u);
     EXPECT_EQ(platform.quitPosts, 1);
     const auto calls = platform.callsSnapshot();
-    EXPECT_NE(indexOf(calls, "postQuitMessage 0"), calls.size());
+    EXPECT_NE(indexOf(calls, "postQuit"), calls.size());
 }
 
 struct GraphicsFailureCase {
@@ -415,7 +413,7 @@ TEST_F(ShellTest, StartUpRunsInOrderAndEndsOnEscape)
     platform.clock = 777000;
     platform.tickAdvance = 3;
     platform.modes = kWideDisplay;
-    platform.events = {kindEvent(EventKind::paint), keyEvent(InputKey::other), buttonEvent(MouseButton::right),
+    platform.events = {keyEvent(InputKey::other), buttonEvent(MouseButton::right),
                        keyEvent(InputKey::escape), keyEvent(InputKey::other)};
     EXPECT_EQ(startUp(platform, fakeWork(run)), 0);
 
@@ -494,11 +492,14 @@ TEST_F(ShellTest, EndOfShowShutsDownInOrderWithCodeZero)
     EXPECT_EQ(calls.back(), "showCursor");
 }
 
-TEST_F(ShellTest, BrokenMessageLoopStillStopsTheRenderThread)
+TEST_F(ShellTest, BrokenMessageLoopStopsTheRenderThreadAndEndsWithCodeOne)
 {
     platform.waitForQuitWhenEmpty = false;
     platform.tickAdvance = 10;
-    EXPECT_EQ(startUp(platform, fakeWork(run)), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("kabrino: the system stopped handing the window its events"),
+              std::string::npos);
     const auto calls = platform.callsSnapshot();
     EXPECT_LT(indexOf(calls, "destroyGlContext"), indexOf(calls, "restoreDisplayMode"));
 }

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/media_notices.h"
-#include "platform/mp3_stream.h"
-#include "platform/sound_player.h"
+#include "platform/sdl/mp3_stream.h"
+#include "platform/sdl/sound_player.h"
 
 namespace {
 

@@ -44,6 +44,7 @@ TEST_P(WindowMessageTable, EventAndAnswer)
     }
 }
 
+constexpr EventKind kAnyKind = EventKind::keyDown;  // not looked at where no event is heard
 constexpr InputKey kAnyKey = InputKey::other;
 constexpr MouseButton kAnyButton = MouseButton::left;
 constexpr uint32_t kWmNcHitTest = 0x0084;
@@ -53,21 +54,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MessageCase{"destroy", kWmDestroy, 0, true, EventKind::windowClosed, kAnyKey, kAnyButton, true, 0},
         MessageCase{"close_is_the_windows_end", kWmClose, 0, true, EventKind::windowClosed, kAnyKey, kAnyButton, true, 0},
-        MessageCase{"paint", kWmPaint, 0, true, EventKind::paint, kAnyKey, kAnyButton, true, 0},
-        MessageCase{"erase_background", kWmEraseBackground, 0, false, EventKind::paint, kAnyKey, kAnyButton, true, 1},
-        MessageCase{"timer", kWmTimer, 0, false, EventKind::paint, kAnyKey, kAnyButton, true, 0},
+        MessageCase{"paint_answered_without_an_event", kWmPaint, 0, false, kAnyKind, kAnyKey, kAnyButton, true, 0},
+        MessageCase{"erase_background", kWmEraseBackground, 0, false, kAnyKind, kAnyKey, kAnyButton, true, 1},
+        MessageCase{"timer", kWmTimer, 0, false, kAnyKind, kAnyKey, kAnyButton, true, 0},
         MessageCase{"escape", kWmKeyDown, kVkEscape, true, EventKind::keyDown, InputKey::escape, kAnyButton, true, 0},
         MessageCase{"f2", kWmKeyDown, kVkF2, true, EventKind::keyDown, InputKey::f2, kAnyButton, true, 0},
         MessageCase{"f1", kWmKeyDown, kVkF1, true, EventKind::keyDown, InputKey::other, kAnyButton, true, 0},
         MessageCase{"letter", kWmKeyDown, 'A', true, EventKind::keyDown, InputKey::other, kAnyButton, true, 0},
         MessageCase{"return", kWmKeyDown, kVkReturn, true, EventKind::keyDown, InputKey::other, kAnyButton, true, 0},
-        MessageCase{"escape_released", kWmKeyUp, kVkEscape, false, EventKind::paint, kAnyKey, kAnyButton, false, 0},
+        MessageCase{"escape_released", kWmKeyUp, kVkEscape, false, kAnyKind, kAnyKey, kAnyButton, false, 0},
         MessageCase{"left_click", kWmLeftButtonDown, 0, true, EventKind::buttonDown, kAnyKey, MouseButton::left, true, 0},
-        MessageCase{"left_release", kWmLeftButtonUp, 0, false, EventKind::paint, kAnyKey, kAnyButton, false, 0},
+        MessageCase{"left_release", kWmLeftButtonUp, 0, false, kAnyKind, kAnyKey, kAnyButton, false, 0},
         MessageCase{"right_click", kWmRightButtonDown, 0, true, EventKind::buttonDown, kAnyKey, MouseButton::right, false, 0},
         MessageCase{"middle_click", kWmMiddleButtonDown, 0, true, EventKind::buttonDown, kAnyKey, MouseButton::middle, false, 0},
-        MessageCase{"mouse_move", kWmMouseMove, 0, false, EventKind::paint, kAnyKey, kAnyButton, false, 0},
-        MessageCase{"hit_test", kWmNcHitTest, 0, false, EventKind::paint, kAnyKey, kAnyButton, false, 0}),
+        MessageCase{"mouse_move", kWmMouseMove, 0, false, kAnyKind, kAnyKey, kAnyButton, false, 0},
+        MessageCase{"hit_test", kWmNcHitTest, 0, false, kAnyKind, kAnyKey, kAnyButton, false, 0}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

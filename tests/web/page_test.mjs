@@ -398,8 +398,16 @@ async function run() {
     if (testCase === 'no_music') {
       await waitInPage(page, 30, 'no word of the missing song',
         () => window.kabrinoPage.told['rubberduckie.mp3'] === true);
+      // Said once the server has answered whether the file is there; bounded by what a hang costs.
+      const saidBy = Date.now() + 30000;
+      while (!lines.some((line) => line.startsWith('kabrino: rubberduckie.mp3: ')) && Date.now() < saidBy) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
       const told = lines.filter((line) => line.startsWith('kabrino: rubberduckie.mp3: '));
       if (told.length !== 1) fail(`the missing song was told ${told.length} times`);
+      if (told[0] !== 'kabrino: rubberduckie.mp3: not found, the show runs without it') {
+        fail(`not the shared words: "${told[0]}"`);
+      }
       const still = await page.evaluate(drawnScene);
       if (!still) fail('the show stopped without its music');
       console.log(`PASS (${testCase}): "${told[0]}"; the show runs on`);

@@ -1,8 +1,8 @@
 #include "capture_drawing.h"
 
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 #include "render/picture_size.h"
-#include "util/png_file.h"
+#include "common/png_file.h"
 
 namespace {
 

@@ -8,51 +8,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/posix/self_pipe.h"
+
 namespace {
 
 volatile std::sig_atomic_t stopSignalCaught = 0;
-// Written to by the signal handlers, so a wait in poll() wakes up whichever thread the
-// signal was delivered to.
-int wakeRead = -1;
-int wakeWrite = -1;
-
-void wake()
-{
-    const int saved = errno;
-    if (wakeWrite >= 0) {
-        const char byte = 0;
-        [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
-    }
-    errno = saved;
-}
+// Marked by the signal handlers, so a wait in poll() wakes up whichever thread the signal was
+// delivered to.
+SelfPipe wakes;
 
 void onStopSignal(int signal)
 {
     stopSignalCaught = signal;
-    wake();
+    markSelfPipe(wakes);
 }
 
 void onChildSignal(int)
 {
-    wake();
-}
-
-void openWakePipe()
-{
-    if (wakeRead >= 0)
-        return;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        wakeRead = fds[0];
-        wakeWrite = fds[1];
-    }
-}
-
-void drainWakes()
-{
-    char bytes[64];
-    while (::read(wakeRead, bytes, sizeof bytes) > 0) {
-    }
+    markSelfPipe(wakes);
 }
 
 } // namespace
@@ -97,7 +70,7 @@ void ignoreBrokenPipe()
 
 void catchStopSignals()
 {
-    openWakePipe();
+    openSelfPipe(wakes);
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -108,8 +81,7 @@ void catchStopSignals()
 
 bool watchChildProcesses()
 {
-    openWakePipe();
-    if (wakeRead < 0)
+    if (!openSelfPipe(wakes))
         return false;
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
@@ -138,11 +110,11 @@ bool waitForFdOrStop(int fd, short events)
 {
     if (stopSignalCaught != 0)
         return false;
-    pollfd fds[2] = {{wakeRead, POLLIN, 0}, {fd, events, 0}};
+    pollfd fds[2] = {{wakes.readFd, POLLIN, 0}, {fd, events, 0}};
     // A wake byte left from before only costs the caller one more look round its loop.
     while (::poll(fds, fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
     }
     if (fds[0].revents != 0)
-        drainWakes();
+        drainSelfPipe(wakes);
     return stopSignalCaught == 0;
 }

@@ -5,15 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "capture_os_posix.h"
-
-extern char** environ;
+#include "platform/posix/child_process.h"
 
 namespace {
 
@@ -38,37 +35,6 @@ std::string findOnPath(const std::string& program)
     return "";
 }
 
-// Between fork and exec only async-signal-safe calls: the tool has other threads.
-[[noreturn]] void becomeChild(const char* file, char* const* argv, int inputFd, int logFd,
-                              pid_t parent, int reportFd)
-{
-    ::setpgid(0, 0);
-    // Killed with the tool, even by SIGKILL; the tool may be gone already.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
-        ::_exit(127);
-    struct sigaction defaults {};
-    sigemptyset(&defaults.sa_mask);
-    defaults.sa_handler = SIG_DFL;
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD})
-        ::sigaction(signal, &defaults, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-
-    const int input = inputFd >= 0 ? inputFd : ::open("/dev/null", O_RDONLY);
-    const int output = ::open("/dev/null", O_WRONLY);
-    if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0
-        || ::dup2(logFd, 2) < 0) {
-        const int code = errno;
-        [[maybe_unused]] const ssize_t ignored = ::write(reportFd, &code, sizeof code);
-        ::_exit(127);
-    }
-    ::execve(file, argv, environ);
-    const int code = errno;
-    [[maybe_unused]] const ssize_t ignored = ::write(reportFd, &code, sizeof code);
-    ::_exit(127);
-}
-
 } // namespace
 
 bool startChild(const std::string& program, const std::vector<std::string>& arguments, int inputFd,
@@ -90,35 +56,15 @@ bool startChild(const std::string& program, const std::vector<std::string>& argu
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    // The child reports a failed exec through this pipe; a successful exec closes it.
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        error = "cannot start " + program + ": " + std::strerror(errno);
-        return false;
-    }
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
+    ChildSpec spec;
+    spec.file = file.c_str();
+    spec.arguments = argv.data();
+    spec.input = inputFd;
+    spec.errors = logFd;
+    spec.ownGroup = true;
+    const pid_t child = startChildProcess(spec);
     if (child < 0) {
         error = "cannot start " + program + ": " + std::strerror(errno);
-        ::close(report[0]);
-        ::close(report[1]);
-        return false;
-    }
-    if (child == 0)
-        becomeChild(file.c_str(), argv.data(), inputFd, logFd, parent, report[1]);
-    // Also here, so the group exists before anything is sent to it.
-    ::setpgid(child, child);
-    ::close(report[1]);
-    int code = 0;
-    ssize_t got;
-    while ((got = ::read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
-    if (got == static_cast<ssize_t>(sizeof code)) {
-        int status;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        error = "cannot start " + program + ": " + std::strerror(code);
         return false;
     }
     pid = child;
@@ -150,11 +96,5 @@ ChildEnd waitForChild(pid_t pid, std::string& how)
 
 void killChild(pid_t pid)
 {
-    if (pid <= 0)
-        return;
-    ::kill(-pid, SIGKILL);
-    ::kill(pid, SIGKILL);
-    int status;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    killChildProcess(pid, true);
 }

@@ -1,6 +1,7 @@
-// A helper program (ffmpeg) run as a child that never outlives the tool: in its own process
-// group (a Ctrl-C reaches only the tool, which decides), killed with that group when the tool
-// gives it up, and told by the kernel to die should the tool itself be killed.
+// A helper program (ffmpeg) run as a child that never outlives the tool, started through the
+// platform's child processes: in its own process group (a Ctrl-C reaches only the tool, which
+// decides), killed with that group when the tool gives it up, and told by the kernel to die
+// should the tool itself be killed.
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/media_notices.h"
-#include "platform/mp3_stream.h"
+#include "platform/sdl/mp3_stream.h"
 
 const char* soundFileProblem(const std::string& path)
 {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "glyph_atlas.h"
-#include "util/png_file.h"
+#include "common/png_file.h"
 
 namespace {
 

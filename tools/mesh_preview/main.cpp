@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 #include "data/asset_data.h"
 #include "render/classic/ducks.h"
 #include "data/mesh.h"
 #include "scene/assets.h"
 #include "render/classic/mesh_draw.h"
-#include "util/png_file.h"
+#include "common/png_file.h"
 
 namespace {
 

@@ -2,10 +2,21 @@
 
 #include <cstdio>
 
+#include "platform/media_notices.h"
+
 namespace {
 
 // The one alias the show's sounds take turns under.
 constexpr const char* kAlias = "mympg";
+
+// MCI's numbers that blame the device rather than the file (MCIERR_BASE 256 onwards).
+constexpr int kDeviceErrors[] = {
+    256 + 6,   // MCIERR_HARDWARE
+    256 + 10,  // MCIERR_CANNOT_LOAD_DRIVER
+    256 + 20,  // MCIERR_DEVICE_NOT_READY
+    256 + 22,  // MCIERR_DRIVER
+    256 + 50,  // MCIERR_DEVICE_NOT_INSTALLED
+};
 
 }  // namespace
 
@@ -25,4 +36,14 @@ bool mciCueCommands(SoundCue cue, bool aliasHoldsSound, MciCueCommands& commands
 const char* mciStatusCommand(MciStatus what)
 {
     return what == MciStatus::length ? "status mympg length" : "status mympg position";
+}
+
+const char* mciFailureWhy(int code, bool haveWaveOutput)
+{
+    if (!haveWaveOutput)
+        return kNoSoundDevice;
+    for (const int deviceError : kDeviceErrors)
+        if (code == deviceError)
+            return kNoSoundDevice;
+    return kNotPlayableMp3;
 }

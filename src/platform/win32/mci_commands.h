@@ -28,3 +28,9 @@ const char* mciStatusCommand(MciStatus what);
 
 // Every device the media thread opened; sent once at the end.
 constexpr const char* kMciCloseAll = "close all";
+
+// What a failed open or play of a file that is there means, in the words every system uses:
+// no sound device when the system has no wave output (MCI's own number for that is often
+// just "internal error") or MCI blames the device or its driver; otherwise the file is not a
+// playable MP3.
+const char* mciFailureWhy(int code, bool haveWaveOutput);

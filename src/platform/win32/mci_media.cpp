@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/media_notices.h"
@@ -26,15 +27,14 @@ int sendToMci(const char* command, char* answer = nullptr, UINT answerSize = 0)
     return static_cast<int>(mciSendStringA(command, answer, answerSize, nullptr));
 }
 
-// Names the file a failed command was about, with MCI's own words, once per file.
+// Says what a failed command means in the words every system uses, with MCI's number after
+// them: once for the device, or once per file.
 void tellFailure(const char* file, int code)
 {
-    char reason[200] = {};
-    if (!mciGetErrorStringA(static_cast<MCIERROR>(code), reason, sizeof reason))
-        std::snprintf(reason, sizeof reason, "media error");
-    char why[256];
-    std::snprintf(why, sizeof why, "%s (MCI error %d)", reason, code);
-    notices.tell(file, why);
+    const char* why = mciFailureWhy(code, waveOutGetNumDevs() > 0);
+    char detail[32];
+    std::snprintf(detail, sizeof detail, "MCI error %d", code);
+    notices.tell(std::strcmp(why, kNoSoundDevice) == 0 ? "" : file, why, detail);
 }
 
 void startCue(SoundCue cue)

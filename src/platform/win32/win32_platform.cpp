@@ -152,7 +152,7 @@ public:
     void destroyGlContext() override { gl_.destroy(); }
     GlProcLoader glProcLoader() override { return WglContext::procAddress; }
 
-    int runEventLoop() override
+    bool runEventLoop() override
     {
         MSG msg;
         // The flag as well as WM_QUIT: a message loop of the system's own (while the music
@@ -160,24 +160,24 @@ public:
         while (!quitPosted_.load()) {
             const BOOL result = GetMessageA(&msg, nullptr, 0, 0);
             if (result == 0 || result == -1)
-                return result;
+                return result == 0;
             // A thread message (the render thread's quit) has no window to go to.
             if (msg.hwnd == nullptr && msg.message == kQuitFromOtherThread)
                 continue;
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        return 0;
+        return true;
     }
 
-    void postQuitMessage(int exitCode) override
+    void postQuit() override
     {
         quitPosted_.store(true);
         // PostQuitMessage reaches the calling thread's own queue only.
         if (GetCurrentThreadId() == mainThread_)
-            PostQuitMessage(exitCode);
+            PostQuitMessage(0);
         else
-            PostThreadMessageA(mainThread_, kQuitFromOtherThread, static_cast<WPARAM>(exitCode), 0);
+            PostThreadMessageA(mainThread_, kQuitFromOtherThread, 0, 0);
     }
 
     // Decided and posted under one lock: repeats stay on the caller's thread, cues keep their order.

@@ -28,8 +28,8 @@ MessageOutcome windowMessageOutcome(uint32_t message, uintptr_t wParam)
     case kWmDestroy:
         return event(EventKind::windowClosed, true);
     case kWmPaint:
-        // Every frame redraws the whole window; nothing to paint here.
-        return event(EventKind::paint, true);
+        // Every frame redraws the whole window: nothing to paint here, and nothing to tell.
+        return answer(0);
     case kWmEraseBackground:
         return answer(1);
     case kWmTimer:

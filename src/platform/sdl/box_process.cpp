@@ -1,4 +1,4 @@
-#include "platform/box_process.h"
+#include "platform/sdl/box_process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -14,12 +14,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/child_process.h"
 
 extern char** environ;
 
@@ -196,17 +196,16 @@ BoxProcess startBoxProcess()
     environment.push_back(nullptr);
     char* arguments[] = {program_invocation_name, nullptr};
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, request[0], kRequestFd);
-    posix_spawn_file_actions_adddup2(&actions, reply[1], kReplyFd);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, arguments,
-                                   environment.data());
-    posix_spawn_file_actions_destroy(&actions);
+    ChildSpec spec;
+    spec.file = "/proc/self/exe";
+    spec.arguments = arguments;
+    spec.environment = environment.data();
+    spec.input = request[0];
+    spec.output = reply[1];
+    const pid_t pid = startChildProcess(spec);
     ::close(request[0]);
     ::close(reply[1]);
-    if (failed != 0) {
+    if (pid < 0) {
         ::close(request[1]);
         ::close(reply[0]);
         return box;
@@ -260,8 +259,6 @@ void endBoxProcess(BoxProcess& box)
     if (box.pid <= 0)
         return;
     // Whatever it was doing, it has nothing more to tell; its drawing child goes with it.
-    kill(box.pid, SIGKILL);
-    while (waitpid(box.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    killChildProcess(box.pid, false);
     box.pid = -1;
 }

@@ -1,4 +1,4 @@
-#include "platform/message_boxes.h"
+#include "platform/sdl/message_boxes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 
 #include <poll.h>
 
-#include "platform/quit_signals.h"
+#include "platform/sdl/quit_signals.h"
 
 namespace {
 

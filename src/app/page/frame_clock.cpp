@@ -1,4 +1,4 @@
-#include "app/frame_clock.h"
+#include "app/page/frame_clock.h"
 
 #include "show/frame_step.h"
 

@@ -1,4 +1,4 @@
-#include "util/png_file.h"
+#include "common/png_file.h"
 
 #include <cerrno>
 #include <csetjmp>

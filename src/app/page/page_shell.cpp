@@ -1,11 +1,11 @@
-#include "app/page_shell.h"
+#include "app/page/page_shell.h"
 
 #include <cstdio>
 #include <string>
 
 #include <emscripten/emscripten.h>
 
-#include "app/frame_clock.h"
+#include "app/page/frame_clock.h"
 #include "app/show_texts.h"
 #include "platform/web/page.h"
 #include "platform/web/page_audio.h"

@@ -1,4 +1,4 @@
-#include "platform/sound_player.h"
+#include "platform/sdl/sound_player.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -9,9 +9,9 @@
 
 #include <SDL.h>
 
-#include "platform/alsa_quiet.h"
-#include "platform/installed_music.h"
-#include "platform/mp3_stream.h"
+#include "platform/sdl/alsa_quiet.h"
+#include "platform/sdl/installed_music.h"
+#include "platform/sdl/mp3_stream.h"
 #include "platform/sound_channel.h"
 
 namespace {
@@ -175,7 +175,7 @@ void pump(Track& track)
     }
     if (track.stream.failed() && track.framesDecoded == 0) {
         track.failed = true;
-        track.why = "not a playable MP3";
+        track.why = kNotPlayableMp3;
         stopTrack(track);
         return;
     }
@@ -200,7 +200,7 @@ void serve(Track& track, const Request& request)
             // Changed on disk since it was looked at.
             const char* problem = mediaFileProblem(request.file);
             track.failed = true;
-            track.why = problem != nullptr ? problem : "not a playable MP3";
+            track.why = problem != nullptr ? problem : kNotPlayableMp3;
             return;
         }
         track.playing = true;
@@ -218,7 +218,7 @@ void report(const Track& track)
     if (track.failed) {
         if (status.state != SoundState::Failed) {
             if (track.noDevice)
-                player.notices.tell("", "no sound device");
+                player.notices.tell("", kNoSoundDevice);
             else
                 player.notices.tell(status.file, track.why);
         }

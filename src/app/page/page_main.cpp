@@ -2,7 +2,7 @@
 // script hands the answers back through the two functions below.
 #include <emscripten/emscripten.h>
 
-#include "app/page_shell.h"
+#include "app/page/page_shell.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "platform/mp3_stream.h"
+#include "platform/sdl/mp3_stream.h"
 
 #include <sys/stat.h>
 

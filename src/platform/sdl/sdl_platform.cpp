@@ -9,11 +9,11 @@
 #include <thread>
 
 #include <SDL.h>
-#include "platform/box_process.h"
-#include "platform/sound_player.h"
-#include "platform/message_boxes.h"
-#include "platform/quit_signals.h"
-#include "platform/sdl_gl_attributes.h"
+#include "platform/sdl/box_process.h"
+#include "platform/sdl/sound_player.h"
+#include "platform/sdl/message_boxes.h"
+#include "platform/sdl/quit_signals.h"
+#include "platform/sdl/sdl_gl_attributes.h"
 
 namespace {
 
@@ -37,10 +37,6 @@ bool translate(const SDL_Event& event, PlatformEvent& out)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             out.kind = EventKind::windowClosed;
-            return true;
-        }
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            out.kind = EventKind::paint;
             return true;
         }
         return false;
@@ -284,11 +280,11 @@ public:
 
     GlProcLoader glProcLoader() override { return procAddress; }
 
-    int runEventLoop() override
+    bool runEventLoop() override
     {
         for (;;) {
             if (quitPosted_.load())
-                return 0;
+                return true;
             SDL_Event event;
             // The timeout only guards against a lost wake-up event.
             if (SDL_WaitEventTimeout(&event, 100) == 0)
@@ -301,7 +297,7 @@ public:
         }
     }
 
-    void postQuitMessage(int) override
+    void postQuit() override
     {
         quitPosted_.store(true);
         SDL_Event event;

@@ -1,4 +1,4 @@
-#include "platform/alsa_quiet.h"
+#include "platform/sdl/alsa_quiet.h"
 
 #include <alsa/asoundlib.h>
 

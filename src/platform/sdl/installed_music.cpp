@@ -1,4 +1,4 @@
-#include "platform/installed_music.h"
+#include "platform/sdl/installed_music.h"
 
 #include <sys/stat.h>
 

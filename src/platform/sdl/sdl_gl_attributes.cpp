@@ -1,4 +1,4 @@
-#include "platform/sdl_gl_attributes.h"
+#include "platform/sdl/sdl_gl_attributes.h"
 
 #include <SDL.h>
 

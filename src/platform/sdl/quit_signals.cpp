@@ -1,17 +1,17 @@
-#include "platform/quit_signals.h"
+#include "platform/sdl/quit_signals.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <initializer_list>
 
-#include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/posix/self_pipe.h"
 
 namespace {
 
-int signalledRead = -1;
-int signalledWrite = -1;
+SelfPipe signalled;
 struct sigaction previousInterrupt;
 struct sigaction previousTerminate;
 bool hangUpWatched = false;
@@ -34,10 +34,7 @@ void install(int signal, void (*handler)(int))
 void quitSignalled(int signal)
 {
     const int savedErrno = errno;
-    const char mark = 'q';
-    if (write(signalledWrite, &mark, 1) < 0) {
-        // Full: readable already.
-    }
+    markSelfPipe(signalled);
     // Then whatever was there before: SDL's handler, which queues the quit event (and puts
     // itself back in place of this one, so this one is put back after it), or the default end.
     const struct sigaction& previous = previousFor(signal);
@@ -69,13 +66,8 @@ void watchQuitSignals()
 {
     if (watched)
         return;
-    if (signalledRead < 0) {
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        signalledRead = ends[0];
-        signalledWrite = ends[1];
-    }
+    if (!openSelfPipe(signalled))
+        return;
     for (int signal : {SIGINT, SIGTERM}) {
         struct sigaction& previous = previousFor(signal);
         sigaction(signal, nullptr, &previous);
@@ -109,5 +101,5 @@ void unwatchQuitSignals()
 
 int quitSignalFd()
 {
-    return signalledRead;
+    return signalled.readFd;
 }

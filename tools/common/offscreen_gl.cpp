@@ -1,9 +1,9 @@
-#include "platform/offscreen_gl.h"
+#include "common/offscreen_gl.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include "platform/sdl_gl_attributes.h"
+#include "platform/sdl/sdl_gl_attributes.h"
 
 OffscreenGl::~OffscreenGl()
 {

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/box_process.h"
+#include "platform/sdl/box_process.h"
 
 class MessageBoxes {
 public:
