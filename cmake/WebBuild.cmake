@@ -14,7 +14,7 @@ endforeach()
 # PNG output serves the native tools only; the classic drawing needs GL 1.x; the desktop shell
 # runs a render thread and a message loop, the page runs the browser's main loop instead.
 set(KABRINO_WEB_EXCLUDED
-  ".*/src/(util/png_file|render/path_functions|app/shell)\\.cpp$|.*/src/render/classic/.*")
+  ".*/src/(util/png_file|app/shell)\\.cpp$|.*/src/render/classic/.*")
 
 # Results must match the native builds bit for bit: no SIMD the native code does not choose.
 add_compile_options(-fno-fast-math)
