@@ -125,11 +125,8 @@ TEST_F(SceneTest, FrameLeavesLightingProgramsBlendingAndTexturingOff)
     EXPECT_EQ(program, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-    // The water's transform is the last thing on the model-view matrix.
-    Mat4 water = Mat4::identity();
-    water.m[13] = show.timeline.waterLevel;
-    water.m[5] = 0.04;
-    expectMatrix(GL_MODELVIEW_MATRIX, cameraView(0.0, 10.0, show.timeline.waterLevel) * water, "model-view");
+    // Every item's transform is popped again: the camera's view alone is left.
+    expectMatrix(GL_MODELVIEW_MATRIX, cameraView(0.0, 10.0, show.timeline.waterLevel), "model-view");
 }
 
 TEST_F(SceneTest, CameraLooksFromTheFrontFirstAndFromTheArcSecond)

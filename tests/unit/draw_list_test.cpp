@@ -1,5 +1,6 @@
 // The frame's draw list without GL: what is listed for each kind of frame and in which order,
 // each item's transform steps, material and data, and the camera and light it is seen with.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ struct FrameCase {
     bool flowing;
     std::vector<std::string> shapes;
 };
+
+void PrintTo(const FrameCase& frame, std::ostream* out)
+{
+    *out << frame.name;
+}
 
 class DrawListFrames : public ShowTestWithParam<FrameCase> {
 protected:
