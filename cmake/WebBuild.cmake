@@ -10,10 +10,9 @@
 set(KABRINO_PLATFORM_FOLDERS platform/web platform/posix)
 # The classic drawing needs GL 1.x: only the shader path.
 set(KABRINO_DRAWING_FOLDERS render/shader)
-# Choosing a drawing by name needs both; the desktop shell runs a render thread and a message
-# loop, the page runs the browser's main loop instead.
+# The desktop shell runs a render thread and a message loop, the page runs the browser's main
+# loop instead.
 set(KABRINO_LEFT_OUT_SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/render/path_functions.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/app/shell.cpp)
 
 # Results must match the native builds bit for bit: no SIMD the native code does not choose.

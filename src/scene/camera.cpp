@@ -9,17 +9,37 @@ constexpr float kSwingWrap = 6.282f;
 constexpr float kSwingStep = 0.01f;
 }
 
+CameraSight cameraSight(const CameraState& camera, float aspect)
+{
+    const float* eye = camera.cameraEye;
+    const float* target = camera.cameraTarget;
+    return {67.0,
+            static_cast<double>(aspect),
+            0.125,
+            32768.0,
+            {eye[0], eye[1], eye[2]},
+            {target[0], target[1], target[2]},
+            {0.0, 1.0, 0.0}};
+}
+
+Matrix4 sightProjection(const CameraSight& sight)
+{
+    return perspectiveMatrix(sight.fovYDegrees, sight.aspect, sight.zNear, sight.zFar);
+}
+
+Matrix4 sightView(const CameraSight& sight)
+{
+    return lookAtMatrix(sight.eye, sight.target, sight.up);
+}
+
 Matrix4 cameraProjection(float aspect)
 {
-    return perspectiveMatrix(67.0, static_cast<double>(aspect), 0.125, 32768.0);
+    return sightProjection(cameraSight(CameraState{}, aspect));
 }
 
 Matrix4 cameraView(const CameraState& camera)
 {
-    const double eye[3] = {camera.cameraEye[0], camera.cameraEye[1], camera.cameraEye[2]};
-    const double target[3] = {camera.cameraTarget[0], camera.cameraTarget[1], camera.cameraTarget[2]};
-    const double up[3] = {0.0, 1.0, 0.0};
-    return lookAtMatrix(eye, target, up);
+    return sightView(cameraSight(camera, 1.0f));
 }
 
 void aimCamera(CameraState& camera, float level)

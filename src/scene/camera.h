@@ -14,8 +14,23 @@ void aimCamera(CameraState& camera, float level);
 // Advances the swing once, after a frame is drawn.
 void swingCamera(CameraState& camera);
 
-// This frame's projection for a display of `aspect`: 67 degrees up and down, near 0.125,
-// far 32768.
+// How a frame is seen, in the numbers a perspective and a look-at take: 67 degrees up and
+// down on a display of `aspect`, near 0.125, far 32768; from the eye towards the target, y up.
+struct CameraSight {
+    double fovYDegrees;
+    double aspect;
+    double zNear;
+    double zFar;
+    double eye[3];
+    double target[3];
+    double up[3];
+};
+CameraSight cameraSight(const CameraState& camera, float aspect);
+
+// The sight's projection and viewing transform as matrices.
+Matrix4 sightProjection(const CameraSight& sight);
+Matrix4 sightView(const CameraSight& sight);
+
+// This frame's projection for a display of `aspect`, and its viewing transform.
 Matrix4 cameraProjection(float aspect);
-// This frame's viewing transform: from the eye towards the target, y up.
 Matrix4 cameraView(const CameraState& camera);

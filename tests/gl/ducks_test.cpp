@@ -3,9 +3,7 @@
 
 #include "scene_probe.h"
 
-#include "render/classic/ducks.h"
-#include "render/classic/taps.h"
-#include "render/classic/room.h"
+#include "show/frame_step.h"
 #include "scene/scene.h"
 #include "show/timeline.h"
 #include "util/numeric.h"
@@ -38,17 +36,19 @@ protected:
     void duck(float level)
     {
         advanceMainDuck(show.ducks, show.random, level);
-        drawDuck(drawing(), show.ducks, show.scene.duckMesh);
+        drawListed(viewOfShow(show, show.water.HeightField), {Shape::duck});
     }
     void smallDucks(float level)
     {
         advanceExtraDucks(show.ducks, show.random, level);
-        drawExtraDucks(drawing(), show.ducks, show.scene.duckMesh);
+        FrameView view = viewOfShow(show, show.water.HeightField);
+        view.bathVariant = 1;
+        drawListed(view, {Shape::duck}, 1);
     }
     void taps()
     {
         buildStreams(show.streams, show.random, show.timeline.tapsRunning != 0, show.timeline.waterLevel);
-        drawTaps(drawing(), show.streams, show.scene.tapMesh);
+        drawListed(viewOfShow(show, show.water.HeightField), {Shape::stream, Shape::tap});
     }
 
     Pixel at(double x, double y) const { return project(viewProjection_, x, y, 0.0); }
@@ -62,8 +62,8 @@ TEST_F(DuckTest, DucksTapsAndFeetLeaveTheMatrixTexturingAndBlendingAsFound)
     const std::vector<float> before = modelViewMatrix();
     const std::pair<const char*, std::function<void()>> draws[] = {
         {"duck", [this] { duck(2.5f); }},   {"small ducks", [this] { smallDucks(2.5f); }},
-        {"taps", [this] { taps(); }},       {"bath", [this] { drawBath(drawing(), show.scene, 0); }},
-        {"feet", [this] { drawFeet(drawing(), show.scene, 0); }},
+        {"taps", [this] { taps(); }},       {"bath", [this] { drawListed(viewOfShow(show, show.water.HeightField), {Shape::bath}); }},
+        {"feet", [this] { drawListed(viewOfShow(show, show.water.HeightField), {Shape::feet}); }},
     };
     for (const auto& [name, draw] : draws) {
         draw();

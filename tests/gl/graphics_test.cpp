@@ -9,9 +9,10 @@
 
 #include <GL/gl.h>
 
+#include "path_context.h"
 #include "render/classic/graphics.h"
 #include "render/classic/shaders.h"
-#include "render/light.h"
+#include "scene/light.h"
 #include "common/offscreen_gl.h"
 
 namespace {
@@ -27,10 +28,10 @@ class Graphics : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(gl_.open(1024, 768, error)) << error;
         reports.clear();
-        ASSERT_TRUE(initGraphics(*drawing_, OffscreenGl::procAddress, report_, error)) << error;
+        context_ = std::make_unique<PathContext>(RenderPath::classic, report_);
+        ASSERT_TRUE(context_->ready()) << context_->error();
+        drawing_ = static_cast<ClassicDrawing*>(&context_->drawing());
     }
 
     // Draws a square over the whole viewport with the given normal and colour through
@@ -55,8 +56,8 @@ protected:
     }
 
     const ShaderReport report_ = {recordReport, &reports};
-    OffscreenGl gl_;
-    std::unique_ptr<ClassicDrawing> drawing_ = std::make_unique<ClassicDrawing>();
+    std::unique_ptr<PathContext> context_;
+    ClassicDrawing* drawing_ = nullptr;
 };
 
 TEST_F(Graphics, FixedState)

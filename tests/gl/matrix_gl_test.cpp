@@ -9,7 +9,7 @@
 #include <GL/gl.h>
 
 #include "common/offscreen_gl.h"
-#include "render/classic/camera.h"
+#include "render/classic/replay.h"
 #include "render/frame_size.h"
 #include "scene/camera.h"
 #include "scene/duck_motion.h"
@@ -47,7 +47,7 @@ TEST_F(MatrixAgainstGl, CameraThroughAWholeSwingAndBothAspects)
     for (int frame = 0; frame < 700; frame += 37) {
         aimCamera(camera, 2.0f + 0.01f * static_cast<float>(frame));
         for (float aspect : {kFrameAspect, 16.0f / 9.0f}) {
-            setupCamera(camera, aspect);
+            loadSight(cameraSight(camera, aspect));
             const std::string what = "frame " + std::to_string(frame) + ", aspect " + std::to_string(aspect);
             expectSame(cameraProjection(aspect), current(GL_PROJECTION_MATRIX), what + ", projection");
             expectSame(cameraView(camera), current(GL_MODELVIEW_MATRIX), what + ", view");
@@ -62,7 +62,7 @@ TEST_F(MatrixAgainstGl, ARockingDuckOnTopOfTheView)
     CameraState camera;
     DuckMotion motion = {0.5f, 1.0f, 2.0f, 4.0f};
     for (int step = 0; step < 12; ++step) {
-        setupCamera(camera, kFrameAspect);
+        loadSight(cameraSight(camera, kFrameAspect));
         float tilts[3];
         duckTilts(motion, tilts);
         glTranslatef(kMainDuckPlace[0], 2.3f, kMainDuckPlace[1]);

@@ -6,8 +6,6 @@
 #include "render/frame_size.h"
 #include "show/frame_step.h"
 
-#include "render/classic/camera.h"
-#include "render/classic/room.h"
 #include "show/timeline.h"
 
 namespace {
@@ -38,8 +36,8 @@ TEST_F(RoomTest, FloorSquareAtTheOriginIsBlackAndItsNeighboursWhite)
 {
     show.timeline.waterLevel = 1.65f;
     aimCamera(show.camera, show.timeline.waterLevel);
-    setupCamera(show.camera, kFrameAspect);
-    drawFloor(drawing());
+    loadSight(cameraSight(show.camera, kFrameAspect));
+    drawListed(viewOfShow(show, show.water.HeightField), {Shape::floor});
     Frame frame;
     frame.read();
     frame.save("room_floor");
@@ -72,8 +70,8 @@ TEST_F(RoomTest, WallsAreWhiteTilesWithDarkerGroutLines)
 {
     show.timeline.waterLevel = 4.0f;
     aimCamera(show.camera, show.timeline.waterLevel);
-    setupCamera(show.camera, kFrameAspect);
-    drawWalls(drawing());
+    loadSight(cameraSight(show.camera, kFrameAspect));
+    drawListed(viewOfShow(show, show.water.HeightField), {Shape::walls, Shape::ceiling});
     Frame frame;
     frame.read();
     frame.save("room_walls");
@@ -111,7 +109,7 @@ TEST_F(RoomTest, WallsAreWhiteTilesWithDarkerGroutLines)
 
 TEST_F(RoomTest, TileImageIsMadeOnceWithGreyFirstRowAndColumn)
 {
-    drawWalls(drawing());
+    drawListed(viewOfShow(show, show.water.HeightField), {Shape::walls, Shape::ceiling});
     ASSERT_TRUE(drawing().tileTextureMade);
     uint8_t* first = drawing().tileTexture;
     auto texel = [&](int row, int column) {
@@ -129,7 +127,7 @@ TEST_F(RoomTest, TileImageIsMadeOnceWithGreyFirstRowAndColumn)
 
     // A later call uploads the same image and does not regenerate it.
     first[1 * 128 + 4] = 7;
-    drawWalls(drawing());
+    drawListed(viewOfShow(show, show.water.HeightField), {Shape::walls, Shape::ceiling});
     EXPECT_EQ(first[1 * 128 + 4], 7);
     first[1 * 128 + 4] = 255;
 }
@@ -137,11 +135,11 @@ TEST_F(RoomTest, TileImageIsMadeOnceWithGreyFirstRowAndColumn)
 TEST_F(RoomTest, FloorAndWallsLeaveTexturingOffAndTheMatrixAlone)
 {
     aimCamera(show.camera, show.timeline.waterLevel);
-    setupCamera(show.camera, kFrameAspect);
+    loadSight(cameraSight(show.camera, kFrameAspect));
     const std::vector<float> before = modelViewMatrix();
-    drawFloor(drawing());
+    drawListed(viewOfShow(show, show.water.HeightField), {Shape::floor});
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    drawWalls(drawing());
+    drawListed(viewOfShow(show, show.water.HeightField), {Shape::walls, Shape::ceiling});
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(modelViewMatrix(), before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -12,9 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
+#include "path_context.h"
 #include "render/classic/graphics.h"
-#include "common/offscreen_gl.h"
 #include "common/png_file.h"
+#include "render/classic/replay.h"
+#include "render/frame_size.h"
+#include "show/draw_list.h"
 
 namespace probe {
 
@@ -37,29 +42,22 @@ inline bool isYellow(const Rgb& c) { return c.r > 140 && c.g > 110 && c.b * 2 < 
 inline bool isBluish(const Rgb& c) { return c.b > c.r + 15 && c.b > c.g + 10; }
 inline bool isGreenish(const Rgb& c) { return c.g > c.r + 10 && c.g > c.b + 10; }
 
-// Opens the context and the graphics state once per test program.
+// Opens the context and the classic path in it once per test program.
 class GlEnvironment {
 public:
     static bool open(std::string& error)
     {
-        static OffscreenGl& gl = *new OffscreenGl;  // never closed: SDL may be gone at exit
-        static bool ready = false;
-        static std::string failure;
-        static bool tried = false;
-        if (!tried) {
-            tried = true;
-            if (gl.open(kWidth, kHeight, failure) &&
-                initGraphics(drawing(), &OffscreenGl::procAddress, ShaderReport{}, failure))
-                ready = true;
-        }
-        error = failure;
-        return ready;
+        error = context().error();
+        return context().ready();
     }
 
     // The classic drawing set up in that context, for the whole test program.
-    static ClassicDrawing& drawing()
+    static ClassicDrawing& drawing() { return static_cast<ClassicDrawing&>(context().drawing()); }
+
+private:
+    static PathContext& context()
     {
-        static ClassicDrawing& kept = *new ClassicDrawing();
+        static PathContext& kept = *new PathContext(RenderPath::classic);  // never closed: SDL may be gone at exit
         return kept;
     }
 };
@@ -67,6 +65,29 @@ public:
 inline ClassicDrawing& drawing()
 {
     return GlEnvironment::drawing();
+}
+
+// The items of `shapes` in the frame of `view`, in the list's order, after skipping the first
+// `skip` of them, replayed unlit (the probes look for the materials' own colours) under the
+// matrices the test loaded.
+inline void drawListed(const FrameView& view, std::initializer_list<Shape> shapes, int skip = 0)
+{
+    static DrawList list;
+    static DrawList chosen;
+    describeFrame(view, kFrameAspect, list);
+    chosen = list;
+    chosen.count = 0;
+    for (int i = 0; i < list.count; ++i) {
+        bool wanted = false;
+        for (const Shape shape : shapes)
+            wanted = wanted || list.items[i].shape == shape;
+        if (!wanted || skip-- > 0)
+            continue;
+        DrawItem& item = chosen.items[chosen.count++];
+        item = list.items[i];
+        item.material.shading = Shading::unlit;
+    }
+    replayItems(drawing(), chosen, 0, chosen.count);
 }
 
 // A column-major 4 x 4 matrix, as GL keeps them.

@@ -5,13 +5,9 @@
 
 #include "scene_probe.h"
 
-#include "render/classic/draw_scene.h"
 #include "render/frame_size.h"
 #include "show/frame_step.h"
 #include "show/show_start.h"
-#include "render/classic/camera.h"
-#include "render/classic/ducks.h"
-#include "render/classic/taps.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
@@ -20,7 +16,6 @@
 #include "test_show.h"
 #include "water/grid.h"
 #include "water/photons.h"
-#include "render/classic/water.h"
 
 namespace {
 
@@ -54,7 +49,7 @@ protected:
     // One frame of the show through frameStep, left in the back buffer for reading.
     Frame runFrame(const char* name)
     {
-        drawScene(drawing(), step(10).view, kFrameAspect);
+        renderPathFunctions(RenderPath::classic).draw(drawing(), step(10).view, kFrameAspect);
         Frame frame;
         frame.read();
         frame.save(name);
@@ -130,18 +125,15 @@ TEST_F(SceneTest, FrameLeavesLightingProgramsBlendingAndTexturingOff)
     EXPECT_EQ(program, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-    // The water's transform is the last thing on the model-view matrix.
-    Mat4 water = Mat4::identity();
-    water.m[13] = show.timeline.waterLevel;
-    water.m[5] = 0.04;
-    expectMatrix(GL_MODELVIEW_MATRIX, cameraView(0.0, 10.0, show.timeline.waterLevel) * water, "model-view");
+    // Every item's transform is popped again: the camera's view alone is left.
+    expectMatrix(GL_MODELVIEW_MATRIX, cameraView(0.0, 10.0, show.timeline.waterLevel), "model-view");
 }
 
 TEST_F(SceneTest, CameraLooksFromTheFrontFirstAndFromTheArcSecond)
 {
     show.timeline.waterLevel = 2.25f;
     aimCamera(show.camera, show.timeline.waterLevel);
-    setupCamera(show.camera, kFrameAspect);
+    loadSight(cameraSight(show.camera, kFrameAspect));
     expectMatrix(GL_PROJECTION_MATRIX, cameraProjection(), "projection");
     expectMatrix(GL_MODELVIEW_MATRIX, cameraView(0.0, 10.0, 2.25), "first view");
     EXPECT_EQ(show.camera.cameraTarget[1], 2.25f);
@@ -149,7 +141,7 @@ TEST_F(SceneTest, CameraLooksFromTheFrontFirstAndFromTheArcSecond)
     swingCamera(show.camera);
     show.timeline.waterLevel = 4.2f;
     aimCamera(show.camera, show.timeline.waterLevel);
-    setupCamera(show.camera, kFrameAspect);
+    loadSight(cameraSight(show.camera, kFrameAspect));
     expectMatrix(GL_MODELVIEW_MATRIX, cameraView(10.0 * std::sin(0.5), 10.0 * std::cos(0.5), 4.2), "second view");
     EXPECT_EQ(show.camera.cameraTarget[1], 4.2f);
     EXPECT_EQ(show.camera.cameraTarget[0], 0.0f);

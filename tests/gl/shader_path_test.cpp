@@ -15,7 +15,8 @@
 #include "render/frame_size.h"
 #include "render/shader/programs.h"
 #include "render/shader/shader_drawing.h"
-#include "render/shader/shader_scene.h"
+#include "render/shader/shader_setup.h"
+#include "path_context.h"
 #include "render/shader_report.h"
 
 namespace {
@@ -32,17 +33,13 @@ struct Picture {
 Picture drawFirstFrame(GlContextKind kind)
 {
     Picture picture;
-    OffscreenGl gl;
-    std::string error;
-    EXPECT_TRUE(gl.open(kFrameWidth, kFrameHeight, error, kind)) << error;
-    if (!gl.isOpen())
+    PathContext context(RenderPath::shader, kind);
+    EXPECT_TRUE(context.ready()) << context.error();
+    if (!context.ready())
         return picture;
-    const auto drawing = std::make_unique<ShaderDrawing>();
-    EXPECT_TRUE(initShaderPath(*drawing, OffscreenGl::procAddress, ShaderReport{}, error)) << error;
     const auto storage = std::make_unique<ShowRun>();
     startShow(storage->show, 1);
-    drawShaderScene(*drawing, frameStep(storage->show, storage->scratch, 10).view, kFrameAspect);
-    readShaderPathPixels(*drawing, kFrameWidth, kFrameHeight, picture.rgb.data());
+    picture.rgb = context.draw(frameStep(storage->show, storage->scratch, 10).view);
     return picture;
 }
 
@@ -77,14 +74,12 @@ class FailingPrograms : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(gl_.open(64, 64, error, GetParam() ? GlContextKind::es3 : GlContextKind::core33)) << error;
-        ASSERT_TRUE(initShaderPath(*drawing_, OffscreenGl::procAddress, report_, error)) << error;
+        ASSERT_TRUE(context_.ready()) << context_.error();
         reports.clear();
     }
     const ShaderReport report_ = {recordReport, &reports};
-    OffscreenGl gl_;
-    std::unique_ptr<ShaderDrawing> drawing_ = std::make_unique<ShaderDrawing>();
+    PathContext context_{RenderPath::shader, GetParam() ? GlContextKind::es3 : GlContextKind::core33, report_, 64, 64};
+    ShaderDrawing* drawing_ = static_cast<ShaderDrawing*>(&context_.drawing());
 };
 
 TEST_P(FailingPrograms, ACompileFailureIsReportedWithItsLog)

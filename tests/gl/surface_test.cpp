@@ -9,7 +9,6 @@
 
 #include "show/scroller.h"
 #include "water/grid.h"
-#include "render/classic/water.h"
 
 namespace {
 
@@ -100,6 +99,14 @@ protected:
         show.bathVariant = 0;
     }
 
+    // The frame's water sheet at `level`, alone.
+    void drawSheet(float level)
+    {
+        FrameView view = viewOfShow(show, show.water.HeightField);
+        view.waterLevel = level;
+        drawListed(view, {Shape::waterSheet});
+    }
+
     // Looking down from y = 10; the near plane cuts away everything above `clipAbove`.
     void lookDown(double clipAbove = 9.0)
     {
@@ -133,7 +140,7 @@ TEST_F(SurfaceDrawTest, QuadsAppearOnlyWhereTheirLowCornerIsWater)
     const int cells[][2] = {{40, 20}, {150, 64}, {250, 110}};
     for (const auto& cell : cells)
         show.water.CollisionMap[gridIndex(cell[0], cell[1])] = 0;
-    drawWaterSurface(drawing(), show.water.HeightField, show.water.CollisionMap, show.bathVariant, 2.0f);
+    drawSheet(2.0f);
     Frame frame;
     frame.read();
     frame.save("surface_cells");
@@ -157,7 +164,7 @@ TEST_F(SurfaceDrawTest, SecondBathGridIsDeeperAndShifted)
     // Rows 30 and 100 lie at z = -3.29 and +3.49 before the -0.6 shift.
     show.water.CollisionMap[gridIndex(150, 30)] = 0;
     show.water.CollisionMap[gridIndex(150, 100)] = 0;
-    drawWaterSurface(drawing(), show.water.HeightField, show.water.CollisionMap, show.bathVariant, 2.0f);
+    drawSheet(2.0f);
     Frame frame;
     frame.read();
     const double rowStep = 12.4 / 128.0;
@@ -181,25 +188,24 @@ TEST_F(SurfaceDrawTest, PositiveHeightsPressTheSurfaceDown)
     for (int row = 38; row < 62; ++row)
         for (int column = 98; column < 122; ++column)
             heightAt(show, column, row) = 4.0f;
-    drawWaterSurface(drawing(), show.water.HeightField, show.water.CollisionMap, show.bathVariant, 2.0f);
+    drawSheet(2.0f);
     Frame frame;
     frame.read();
     EXPECT_TRUE(isBluish(frame.at(cellCentre(110, 50, 0.0625, 0.0)))) << frame.at(cellCentre(110, 50, 0.0625, 0.0));
     EXPECT_TRUE(isBlack(frame.at(cellCentre(170, 50, 0.0625, 0.0)))) << frame.at(cellCentre(170, 50, 0.0625, 0.0));
 }
 
-TEST_F(SurfaceDrawTest, LeavesItsTransformOnTheMatrixAndBlendingOff)
+// The sheet's own placement is the draw list's (tested without GL); drawn, it leaves the
+// model-view matrix and blending as it found them.
+TEST_F(SurfaceDrawTest, LeavesTheMatrixAndBlendingAsFound)
 {
     for (int variant : {0, 1}) {
         show.bathVariant = variant;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        drawWaterSurface(drawing(), show.water.HeightField, show.water.CollisionMap, show.bathVariant, 3.25f);
-        const std::vector<float> m = modelViewMatrix();
-        const float offset = variant == 0 ? 0.0f : -0.6f;
-        const std::vector<float> expected = {1, 0, 0, 0, 0, 0.04f, 0, 0, 0, 0, 1, 0, 0, 3.25f, offset, 1};
-        for (int i = 0; i < 16; ++i)
-            EXPECT_FLOAT_EQ(m[i], expected[i]) << "variant " << variant << " element " << i;
+        const std::vector<float> before = modelViewMatrix();
+        drawSheet(3.25f);
+        EXPECT_EQ(modelViewMatrix(), before) << "variant " << variant;
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
     }
 }

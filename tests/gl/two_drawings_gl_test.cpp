@@ -10,47 +10,19 @@
 
 #include "show/frame_step.h"
 #include "show/show_start.h"
-#include "common/offscreen_gl.h"
-#include "render/frame_size.h"
-#include "render/render_path.h"
+#include "path_context.h"
 #include "test_show.h"
 
 namespace {
-
-using Pixels = std::vector<uint8_t>;
-using OwnedDrawing = std::unique_ptr<Drawing, void (*)(Drawing*)>;
 
 class TwoDrawings : public ShowTestWithParam<RenderPath> {
 protected:
     void SetUp() override
     {
-        // The shader path where a browser runs it, on OpenGL ES 3.0.
-        kind_ = GetParam() == RenderPath::shader ? GlContextKind::es3 : path_.context;
         startShow(show, 1);
         view_ = step(10).view;
     }
 
-    OwnedDrawing setUp(OffscreenGl& gl)
-    {
-        OwnedDrawing drawing(path_.create(), path_.destroy);
-        std::string error;
-        EXPECT_TRUE(gl.open(kFrameWidth, kFrameHeight, error, kind_)) << error;
-        if (gl.isOpen()) {
-            EXPECT_TRUE(path_.init(*drawing, OffscreenGl::procAddress, ShaderReport{}, error)) << error;
-        }
-        return drawing;
-    }
-
-    Pixels draw(Drawing& drawing)
-    {
-        Pixels picture(static_cast<size_t>(kFrameWidth) * kFrameHeight * 3);
-        path_.draw(drawing, view_, kFrameAspect);
-        path_.readPixels(drawing, kFrameWidth, kFrameHeight, picture.data());
-        return picture;
-    }
-
-    const RenderPathFunctions path_ = renderPathFunctions(GetParam());
-    GlContextKind kind_ = GlContextKind::compatibility;
     FrameView view_;
 };
 
@@ -58,28 +30,31 @@ TEST_P(TwoDrawings, EachDrawsInItsOwnContextWhatOneDrawsAlone)
 {
     Pixels alone;
     {
-        OffscreenGl gl;
-        OwnedDrawing drawing = setUp(gl);
-        ASSERT_FALSE(HasFailure());
-        alone = draw(*drawing);
+        PathContext only(GetParam());
+        ASSERT_TRUE(only.ready()) << only.error();
+        alone = only.draw(view_);
     }
 
-    OffscreenGl first;
-    OwnedDrawing firstDrawing = setUp(first);
+    PathContext first(GetParam());
+    ASSERT_TRUE(first.ready()) << first.error();
+    // The second context already holds textures of its own when its drawing is set up.
     OffscreenGl second;
     std::string error;
-    ASSERT_TRUE(second.open(kFrameWidth, kFrameHeight, error, kind_)) << error;
+    ASSERT_TRUE(second.open(kFrameWidth, kFrameHeight, error, testedContextKind(GetParam()))) << error;
     GLuint own[3];
     glGenTextures(3, own);
-    OwnedDrawing secondDrawing(path_.create(), path_.destroy);
-    ASSERT_TRUE(path_.init(*secondDrawing, OffscreenGl::procAddress, ShaderReport{}, error)) << error;
-    ASSERT_FALSE(HasFailure());
+    const RenderPathFunctions& path = first.path();
+    OwnedDrawing secondDrawing(path.create(), path.destroy);
+    ASSERT_TRUE(path.init(*secondDrawing, OffscreenGl::procAddress, ShaderReport{}, error)) << error;
 
+    Pixels picture(alone.size());
     for (int round = 1; round <= 2; ++round) {
-        first.makeCurrent();
-        EXPECT_TRUE(draw(*firstDrawing) == alone) << "first context, round " << round;
+        first.gl().makeCurrent();
+        EXPECT_TRUE(first.draw(view_) == alone) << "first context, round " << round;
         second.makeCurrent();
-        EXPECT_TRUE(draw(*secondDrawing) == alone) << "second context, round " << round;
+        path.draw(*secondDrawing, view_, kFrameAspect);
+        path.readPixels(*secondDrawing, kFrameWidth, kFrameHeight, picture.data());
+        EXPECT_TRUE(picture == alone) << "second context, round " << round;
     }
 }
 

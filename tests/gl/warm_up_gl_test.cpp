@@ -9,19 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "render/classic/draw_scene.h"
 #include "render/frame_size.h"
 #include "show/frame_step.h"
-#include "render/classic/warm_up.h"
-#include "render/classic/graphics.h"
-#include "common/offscreen_gl.h"
+#include "path_context.h"
 #include "test_show.h"
 #include "util/numeric.h"
 
 namespace {
 
-using Pixels = std::vector<uint8_t>;
-
+// With alpha: nothing the warm-up leaves may show in any channel.
 Pixels readFrame()
 {
     Pixels pixels(static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
@@ -39,26 +35,23 @@ struct FirstFrames {
 FirstFrames drawFirstFrames(bool warmUp, int frameCount)
 {
     FirstFrames run;
-    OffscreenGl gl;
-    const auto drawing = std::make_unique<ClassicDrawing>();
-    std::string error;
-    if (!gl.open(kFrameWidth, kFrameHeight, error) ||
-        !initGraphics(*drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) {
-        ADD_FAILURE() << error;
+    PathContext context(RenderPath::classic);
+    if (!context.ready()) {
+        ADD_FAILURE() << context.error();
         return run;
     }
+    const RenderPathFunctions& path = context.path();
     if (warmUp)
-        drawWarmUpFrame(*drawing);
+        path.warmUp(context.drawing());
 
     const auto storage = std::make_unique<ShowRun>();
     ShowState& show = storage->show;
     startTestShow(show, 1);
     for (int i = 0; i < frameCount; ++i) {
-        drawScene(*drawing, frameStep(show, storage->scratch, 10).view, kFrameAspect);
+        path.draw(context.drawing(), frameStep(show, storage->scratch, 10).view, kFrameAspect);
         run.frames.push_back(readFrame());
-        gl.swapBuffers();
+        context.gl().swapBuffers();
     }
-    gl.close();
     return run;
 }
 

@@ -1,5 +1,7 @@
 #include "mesh_blob.h"
 
+#include "data/mesh_writer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -26,33 +28,11 @@ void MeshBlobBuilder::addTriangle(int32_t a, int32_t b, int32_t c)
     triangles.push_back({{a, b, c}, {}, {}});
 }
 
-namespace {
-
-// Copies `items` to `at` back to back and returns the place after them.
-template <typename T>
-unsigned char* put(unsigned char* at, const std::vector<T>& items)
-{
-    if (!items.empty())
-        std::memcpy(at, items.data(), items.size() * sizeof(T));
-    return at + items.size() * sizeof(T);
-}
-
-} // namespace
-
 std::vector<uint32_t> MeshBlobBuilder::pack() const
 {
-    static_assert(sizeof(vertices[0]) == 12 && sizeof(normals[0]) == 12 && sizeof(texCoords[0]) == 8);
-    const int32_t header[5] = {static_cast<int32_t>(vertices.size()), static_cast<int32_t>(quads.size()),
-                               static_cast<int32_t>(triangles.size()), static_cast<int32_t>(normals.size()),
-                               static_cast<int32_t>(texCoords.size())};
-    std::vector<uint32_t> words(meshBlobBytes(header[0], header[1], header[2], header[3], header[4]) / 4, 0);
-    auto* at = reinterpret_cast<unsigned char*>(words.data());
-    std::memcpy(at, header, sizeof header);
-    at = put(at + kMeshHeaderBytes, vertices);
-    at = put(at, quads);
-    at = put(at, triangles);
-    at = put(at, normals);
-    put(at, texCoords);
+    const Mesh parts = meshParts(vertices, quads, triangles, normals, texCoords);
+    std::vector<uint32_t> words(meshBlobBytesOf(parts) / 4, 0);
+    packMeshBlob(parts, words.data());
     return words;
 }
 

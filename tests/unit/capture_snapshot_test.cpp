@@ -13,7 +13,7 @@
 
 #include "output_files.h"
 #include "scene/camera.h"
-#include "render/classic/ducks.h"
+#include "scene/duck_motion.h"
 #include "show/scroller.h"
 #include "show/timeline.h"
 #include "snapshot_files.h"

@@ -11,7 +11,7 @@
 
 #include "show/frame_step.h"
 #include "scene/camera.h"
-#include "render/classic/ducks.h"
+#include "scene/duck_motion.h"
 #include "scene/scene.h"
 #include "show/scroller.h"
 #include "show/timeline.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/light.h"
+#include "scene/light.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "capture_drawing.h"
 
 #include "common/offscreen_gl.h"
-#include "render/picture_size.h"
+#include "render/render_path.h"
 #include "common/png_file.h"
 
 namespace {
@@ -15,6 +15,8 @@ OffscreenGl& captureContext()
 }
 // The path's drawing, set up in that context once per process; kept like the context.
 Drawing* captureDrawing = nullptr;
+// The path the context was opened for.
+RenderPath capturePath = RenderPath::classic;
 
 // The shader path is tried where a browser runs it: on OpenGL ES 3.0.
 GlContextKind captureContextKind(RenderPath path)
@@ -34,6 +36,7 @@ bool openCaptureContext(int width, int height, RenderPath path, std::string& err
     OffscreenGl& context = captureContext();
     if (context.isOpen())
         return true;
+    capturePath = path;
     std::string reason;
     if (!context.open(width, height, reason, captureContextKind(path))) {
         error = "no offscreen OpenGL context: " + reason;
@@ -60,12 +63,12 @@ bool prepareCaptureGraphics(RenderPath path, std::string& error)
 
 int largestCaptureSide()
 {
-    return largestPictureSide(OffscreenGl::procAddress);
+    return largestPictureSide(capturePath, OffscreenGl::procAddress);
 }
 
 void setCaptureViewport(int width, int height)
 {
-    setPictureViewport(OffscreenGl::procAddress, width, height);
+    setPictureViewport(*captureDrawing, width, height);
 }
 
 void drawCaptureFrame(RenderPath path, const FrameView& view, float aspect)

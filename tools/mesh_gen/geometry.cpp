@@ -1,5 +1,7 @@
 #include "geometry.h"
 
+#include "data/mesh_writer.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -24,20 +26,9 @@ int32_t MeshData::addTexCoord(double u, double v)
 
 std::vector<uint8_t> MeshData::blob() const
 {
-    const int32_t counts[5] = {static_cast<int32_t>(vertices.size()), static_cast<int32_t>(quads.size()), 0,
-                               static_cast<int32_t>(normals.size()), static_cast<int32_t>(texCoords.size())};
-    std::vector<uint8_t> out(meshBlobBytes(counts[0], counts[1], 0, counts[3], counts[4]));
-    uint8_t* at = out.data();
-    auto put = [&at](const void* data, size_t bytes) {
-        if (bytes != 0)
-            std::memcpy(at, data, bytes);
-        at += bytes;
-    };
-    put(counts, sizeof counts);
-    put(vertices.data(), vertices.size() * 12);
-    put(quads.data(), quads.size() * sizeof(MeshQuad));
-    put(normals.data(), normals.size() * 12);
-    put(texCoords.data(), texCoords.size() * 8);
+    const Mesh parts = meshParts(vertices, quads, {}, normals, texCoords);
+    std::vector<uint8_t> out(meshBlobBytesOf(parts));
+    packMeshBlob(parts, out.data());
     return out;
 }
 

@@ -13,10 +13,10 @@
 
 #include "common/offscreen_gl.h"
 #include "data/asset_data.h"
-#include "render/classic/ducks.h"
 #include "data/mesh.h"
 #include "scene/assets.h"
 #include "render/classic/mesh_draw.h"
+#include "render/classic/shapes.h"
 #include "common/png_file.h"
 
 namespace {
@@ -102,7 +102,8 @@ int main(int argc, char** argv)
         const float ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         if (item.textured) {
-            setUpDuckTexture(*drawing);
+            bindTexture(*drawing, Texture::duck);
+            glEnable(GL_TEXTURE_2D);
         }
         // A mesh seen from the front and above, from the +x side, and from straight above (the
         // tubs with their feet from just below and from underneath); the duck from its left

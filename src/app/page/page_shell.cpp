@@ -10,7 +10,7 @@
 #include "platform/web/page.h"
 #include "platform/web/page_audio.h"
 #include "render/frame_size.h"
-#include "render/shader/shader_scene.h"
+#include "render/render_path.h"
 #include "render/shader_report.h"
 #include "show/frame_step.h"
 #include "show/show_start.h"
@@ -22,7 +22,8 @@ namespace {
 // without a context of their own, so the run lives here, for the whole page.
 struct PageRun {
     ShowRun run;
-    ShaderDrawing* drawing = nullptr;
+    RenderPathFunctions path = renderPathFunctions(RenderPath::shader);
+    Drawing* drawing = nullptr;
     uint32_t lastFrame = 0;
     bool graphicsReady = false;
     bool running = false;
@@ -56,7 +57,7 @@ void runFrame()
         return;
     }
     // The browser shows the canvas once the callback returns.
-    drawShaderScene(*page.drawing, frame.view, kFrameAspect);
+    page.path.draw(*page.drawing, frame.view, kFrameAspect);
 }
 
 void beginShow()
@@ -79,13 +80,13 @@ void startPage()
         showPageMessage(kFailureCaption, reason.c_str());
         return;
     }
-    page.drawing = createShaderDrawing();
-    if (!initShaderPath(*page.drawing, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
+    page.drawing = page.path.create();
+    if (!page.path.init(*page.drawing, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         showPageMessage(kFailureCaption, error.c_str());
         return;
     }
-    warmUpShaderPath(*page.drawing);
+    page.path.warmUp(*page.drawing);
     page.graphicsReady = true;
     showPageQuestion(kQuestionCaption, kQuestionText);
 }

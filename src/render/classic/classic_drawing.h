@@ -1,7 +1,7 @@
 // Everything the classic path keeps between calls, in one plain struct that its owner makes
 // once and hands to every call: the shader entry points and programs, the names of the
 // textures and display lists made in the current context, the tile image, the water sheet's
-// scratch and the warm-up frame's show. Large (the show): made on the heap, never per frame.
+// scratch. Large (the show in its base): made on the heap, never per frame.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "render/classic/shaders.h"
 #include "render/render_path.h"
 #include "scene/room_geometry.h"
-#include "show/show_state.h"
+#include "scene/light.h"
 #include "water/surface.h"
 
 struct ClassicDrawing : Drawing {
@@ -32,6 +32,6 @@ struct ClassicDrawing : Drawing {
     bool tileTextureMade = false;
     uint8_t tileTexture[kTileBytes] = {};
 
-    WaterSheet waterSheet = {};  // rebuilt by every drawWaterSurface
-    ShowState warmUpShow = {};   // the warm-up frame's own show, never the demo's
+    WaterSheet waterSheet = {};  // rebuilt for every water sheet drawn
+    const SceneLight* appliedLight = nullptr;  // what light 0 holds now
 };

@@ -1,10 +1,12 @@
 #include "render/classic/classic_path.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include "render/classic/classic_drawing.h"
-#include "render/classic/draw_scene.h"
 #include "render/classic/graphics.h"
 #include "render/classic/read_back.h"
-#include "render/classic/warm_up.h"
+#include "render/classic/replay.h"
 
 namespace {
 
@@ -28,14 +30,36 @@ bool init(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std
     return initGraphics(classic(drawing), loader, report, error);
 }
 
-void draw(Drawing& drawing, const FrameView& view, float aspect)
+void execute(Drawing& drawing, const DrawList& list)
 {
-    drawScene(classic(drawing), view, aspect);
+    replayDrawList(classic(drawing), list);
 }
 
-void warmUp(Drawing& drawing)
+constexpr GLenum kMatrixStacks[] = {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW};
+
+// Every bit of GL state, the matrices and the current program are left as they were found;
+// the next frame's clear wipes the picture.
+void warmUp(Drawing& drawing, const DrawList& list)
 {
-    drawWarmUpFrame(classic(drawing));
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    for (const GLenum stack : kMatrixStacks) {
+        glMatrixMode(stack);
+        glPushMatrix();
+    }
+
+    replayDrawList(classic(drawing), list);
+    glFinish();
+
+    for (const GLenum stack : kMatrixStacks) {
+        glMatrixMode(stack);
+        glPopMatrix();
+    }
+    glPopClientAttrib();
+    glPopAttrib();  // the matrix mode with it
+    classic(drawing).shaderEntryPoints.useProgram(static_cast<GLuint>(program));
 }
 
 // The picture goes straight from the back buffer to the caller's rows.
@@ -44,17 +68,20 @@ void readPixels(Drawing&, int width, int height, uint8_t* rgb)
     readClassicPixels(width, height, rgb);
 }
 
+int largestPictureSide(GlProcLoader)
+{
+    GLint limits[3] = {0, 0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &limits[0]);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, &limits[1]);
+    return pictureSideWithin(limits[0], limits[1], limits[2]);
+}
+
+void setViewport(Drawing&, int width, int height)
+{
+    glViewport(0, 0, width, height);
+}
+
 }  // namespace
 
-RenderPathFunctions classicPathFunctions()
-{
-    RenderPathFunctions f;
-    f.context = GlContextKind::compatibility;
-    f.create = create;
-    f.destroy = destroy;
-    f.init = init;
-    f.draw = draw;
-    f.warmUp = warmUp;
-    f.readPixels = readPixels;
-    return f;
-}
+const PathExecutor kClassicExecutor = {create, destroy, init, execute, warmUp, readPixels, largestPictureSide,
+                                       setViewport};

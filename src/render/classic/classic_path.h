@@ -1,7 +1,7 @@
-// The classic path's entry in the table of drawing paths.
+// The classic path's executor, its row in the table of drawing paths.
 #pragma once
 
 #include "render/render_path.h"
 
-// Its functions over a ClassicDrawing, made by its create.
-RenderPathFunctions classicPathFunctions();
+// Over a ClassicDrawing, made by its create, on a compatibility context.
+extern const PathExecutor kClassicExecutor;

@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "render/light.h"
+#include "scene/light.h"
 
 namespace {
 
@@ -56,12 +56,12 @@ bool loadShaderEntryPoints(GlProcLoader loader, ShaderEntryPoints& entryPoints, 
     return true;
 }
 
-void setUpLight()
+void setUpLight(const SceneLight& light)
 {
-    glLightfv(GL_LIGHT0, GL_AMBIENT, kLightAmbient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, kLightDiffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, kLightSpecular);
-    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, light.ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light.diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, light.specular);
+    glLightfv(GL_LIGHT0, GL_POSITION, light.position);
 }
 
 bool initGraphics(ClassicDrawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error)
@@ -88,6 +88,7 @@ bool initGraphics(ClassicDrawing& drawing, GlProcLoader loader, const ShaderRepo
     drawing.plainProgram = buildShaderProgram(gl, phongVertexShader, plainFragmentShader, report);
     drawing.texturedProgram = buildShaderProgram(gl, phongVertexShader, texturedFragmentShader, report);
 
-    setUpLight();
+    setUpLight(kSceneLight);
+    drawing.appliedLight = &kSceneLight;
     return true;
 }

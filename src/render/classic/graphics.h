@@ -7,6 +7,7 @@
 #include "render/classic/classic_drawing.h"
 #include "render/gl_loader.h"
 #include "render/shader_report.h"
+#include "scene/light.h"
 
 // Needs a current context. False, with a reason, when OpenGL 2.0 shaders are missing; a
 // shader that does not compile is reported to `report` and set-up goes on. Textures and
@@ -18,4 +19,4 @@ bool initGraphics(ClassicDrawing& drawing, GlProcLoader loader, const ShaderRepo
 bool loadShaderEntryPoints(GlProcLoader loader, ShaderEntryPoints& entryPoints, std::string& error);
 
 // Light 0's colours and its position, fixed to the eye (needs the identity model-view).
-void setUpLight();
+void setUpLight(const SceneLight& light);

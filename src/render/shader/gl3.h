@@ -22,6 +22,7 @@
     X(PFNGLENABLEPROC, Enable)                                    \
     X(PFNGLDISABLEPROC, Disable)                                  \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                              \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                              \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                              \
     X(PFNGLFLUSHPROC, Flush)                                      \
     X(PFNGLFINISHPROC, Finish)                                    \

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/light.h"
+#include "scene/light.h"
 #include "render/shader/gl3.h"
 #include "render/shader_report.h"
 
@@ -140,19 +140,15 @@ bool buildShaderPathProgram(const Gl3& gl, bool es, const char* vertexBody, cons
     return true;
 }
 
-namespace {
-
-void setLight(const Gl3& gl, const ShaderPathProgram& p)
+void setProgramLight(const Gl3& gl, const ShaderPathProgram& p, const SceneLight& light)
 {
     gl.UseProgram(p.program);
-    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightPosition"), 1, kLightPosition);
-    gl.Uniform3fv(gl.GetUniformLocation(p.program, "lightHalfVector"), 1, kLightHalfVector);
-    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightAmbient"), 1, kLightAmbient);
-    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightDiffuse"), 1, kLightDiffuse);
-    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightSpecular"), 1, kLightSpecular);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightPosition"), 1, light.position);
+    gl.Uniform3fv(gl.GetUniformLocation(p.program, "lightHalfVector"), 1, light.halfVector);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightAmbient"), 1, light.ambient);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightDiffuse"), 1, light.diffuse);
+    gl.Uniform4fv(gl.GetUniformLocation(p.program, "lightSpecular"), 1, light.specular);
 }
-
-}  // namespace
 
 bool buildShaderPathPrograms(const Gl3& gl, bool es, const ShaderReport& report, ShaderPathPrograms& programs)
 {
@@ -161,8 +157,8 @@ bool buildShaderPathPrograms(const Gl3& gl, bool es, const ShaderReport& report,
         !buildShaderPathProgram(gl, es, phongVertexBody, phongPlainFragmentBody, report, made.plain) ||
         !buildShaderPathProgram(gl, es, phongVertexBody, phongTexturedFragmentBody, report, made.textured))
         return false;
-    setLight(gl, made.plain);
-    setLight(gl, made.textured);
+    setProgramLight(gl, made.plain, kSceneLight);
+    setProgramLight(gl, made.textured, kSceneLight);
     gl.UseProgram(0);
     programs = made;
     return true;

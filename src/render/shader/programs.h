@@ -6,6 +6,7 @@
 
 #include "render/shader/gl3.h"
 #include "render/shader_report.h"
+#include "scene/light.h"
 
 // Vertex attribute slots, the same in every program and vertex array.
 constexpr uint32_t kPositionAttribute = 0;
@@ -44,3 +45,6 @@ bool buildShaderPathProgram(const Gl3& gl, bool es, const char* vertexBody, cons
 // Compiles and links all three and sets their constant uniforms (the light, the texture
 // unit). A failed compile or link is reported to `report` with its log; false then.
 bool buildShaderPathPrograms(const Gl3& gl, bool es, const ShaderReport& report, ShaderPathPrograms& programs);
+
+// Hands `light` to a lit program (and leaves it in use).
+void setProgramLight(const Gl3& gl, const ShaderPathProgram& p, const SceneLight& light);

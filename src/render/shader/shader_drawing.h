@@ -1,7 +1,7 @@
 // Everything the shader path keeps between calls, in one plain struct that its owner makes
 // once and hands to every call: the entry points, the programs, the buffers and textures made
-// in the context, the frame's scratch, the texture images and read-back rows, and the warm-up
-// frame's show. Large (some megabytes): made on the heap, never per frame.
+// in the context, the frame's scratch, the texture images and read-back rows. Large (some
+// megabytes): made on the heap, never per frame.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "render/shader/programs.h"
 #include "render/shader/vertex_data.h"
 #include "scene/room_geometry.h"
-#include "show/show_state.h"
+#include "scene/light.h"
 #include "water/surface.h"
 
 struct DrawBuffer {
@@ -44,7 +44,7 @@ struct ShaderDrawing : Drawing {
     uint8_t tileRgba[kTileBytes] = {};
     uint8_t duckRgba[kDuckTextureTexels * 4] = {};
 
-    ShowState warmUpShow = {};  // the warm-up frame's own show, never the demo's
+    const SceneLight* appliedLight = nullptr;  // what the lit programs hold now
 
     // RGBA is the one read format every ES context must take; a picture is read in bands of
     // rows that fit here.

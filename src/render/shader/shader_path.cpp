@@ -1,7 +1,8 @@
 #include "render/shader/shader_path.h"
 
 #include "render/shader/shader_drawing.h"
-#include "render/shader/shader_scene.h"
+#include "render/shader/shader_execute.h"
+#include "render/shader/shader_setup.h"
 
 namespace {
 
@@ -12,12 +13,12 @@ ShaderDrawing& shader(Drawing& drawing)
 
 Drawing* create()
 {
-    return createShaderDrawing();
+    return new ShaderDrawing();
 }
 
 void destroy(Drawing* drawing)
 {
-    destroyShaderDrawing(static_cast<ShaderDrawing*>(drawing));
+    delete static_cast<ShaderDrawing*>(drawing);
 }
 
 bool init(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error)
@@ -25,14 +26,16 @@ bool init(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std
     return initShaderPath(shader(drawing), loader, report, error);
 }
 
-void draw(Drawing& drawing, const FrameView& view, float aspect)
+void execute(Drawing& drawing, const DrawList& list)
 {
-    drawShaderScene(shader(drawing), view, aspect);
+    executeShaderList(shader(drawing), list);
 }
 
-void warmUp(Drawing& drawing)
+// Nothing of the show's state is touched: drawn and waited for.
+void warmUp(Drawing& drawing, const DrawList& list)
 {
-    warmUpShaderPath(shader(drawing));
+    executeShaderList(shader(drawing), list);
+    shader(drawing).gl.Finish();
 }
 
 void readPixels(Drawing& drawing, int width, int height, uint8_t* rgb)
@@ -40,17 +43,24 @@ void readPixels(Drawing& drawing, int width, int height, uint8_t* rgb)
     readShaderPathPixels(shader(drawing), width, height, rgb);
 }
 
+// Looked up by name: the context may not be set up for the path yet.
+int largestPictureSide(GlProcLoader loader)
+{
+    const auto getIntegers = reinterpret_cast<PFNGLGETINTEGERVPROC>(loader("glGetIntegerv"));
+    if (getIntegers == nullptr)
+        return 0;
+    GLint limits[3] = {0, 0, 0};
+    getIntegers(GL_MAX_RENDERBUFFER_SIZE, &limits[0]);
+    getIntegers(GL_MAX_VIEWPORT_DIMS, &limits[1]);
+    return pictureSideWithin(limits[0], limits[1], limits[2]);
+}
+
+void setViewport(Drawing& drawing, int width, int height)
+{
+    shader(drawing).gl.Viewport(0, 0, width, height);
+}
+
 }  // namespace
 
-RenderPathFunctions shaderPathFunctions()
-{
-    RenderPathFunctions f;
-    f.context = GlContextKind::core33;
-    f.create = create;
-    f.destroy = destroy;
-    f.init = init;
-    f.draw = draw;
-    f.warmUp = warmUp;
-    f.readPixels = readPixels;
-    return f;
-}
+const PathExecutor kShaderExecutor = {create, destroy, init, execute, warmUp, readPixels, largestPictureSide,
+                                      setViewport};

@@ -76,9 +76,10 @@ int32_t sheetTriangles(const WaterSheet& sheet, uint16_t* triangles)
     return count;
 }
 
-void streamVertices(const StreamTriangle (&triangles)[kStreamTriangles], ShaderVertex* vertices)
+void streamVertices(const StreamTriangle* triangles, ShaderVertex* vertices)
 {
-    for (const StreamTriangle& triangle : triangles) {
+    for (int t = 0; t < kStreamTriangles; ++t) {
+        const StreamTriangle& triangle = triangles[t];
         for (const float* corner : triangle.corners) {
             ShaderVertex& v = *vertices++;
             copy3(corner, v.position);

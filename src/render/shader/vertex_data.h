@@ -39,7 +39,7 @@ int32_t sheetTriangles(const WaterSheet& sheet, uint16_t* triangles);
 
 // One stream's triangles, each corner with the triangle's normal.
 constexpr int kStreamVertices = kStreamTriangles * 3;
-void streamVertices(const StreamTriangle (&triangles)[kStreamTriangles], ShaderVertex* vertices);
+void streamVertices(const StreamTriangle* triangles, ShaderVertex* vertices);
 
 // The texels as RGBA: from blue, green, red, alpha, or from RGB with alpha 255.
 void rgbaFromBgra(const uint8_t* bgra, int texels, uint8_t* rgba);

@@ -1,7 +1,6 @@
-// The show drawn with vertex buffers and GLSL ES 3.00 / GLSL 3.30 programs only: what runs on
-// OpenGL ES 3, WebGL 2 and a desktop core context. Draws the same scene in the same order
-// as the classic path. All it keeps is in a ShaderDrawing (shader_drawing.h) that its owner
-// makes once and hands to every call.
+// The shader path's set-up and read-back: vertex buffers and GLSL ES 3.00 / GLSL 3.30
+// programs only, what runs on OpenGL ES 3, WebGL 2 and a desktop core context. All it keeps
+// is in a ShaderDrawing (shader_drawing.h) that its owner makes once and hands to every call.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +8,8 @@
 
 #include "render/gl_loader.h"
 #include "render/shader_report.h"
-#include "show/frame_step.h"
 
 struct ShaderDrawing;
-
-// A drawing with nothing made yet, on the heap (it is megabytes); no context needed.
-ShaderDrawing* createShaderDrawing();
-void destroyShaderDrawing(ShaderDrawing* drawing);
 
 // Needs a current context of OpenGL ES 3.0 or OpenGL 3.3 or newer. Loads the entry points,
 // builds the programs, uploads the meshes, the room and the textures into `drawing`. False,
@@ -28,13 +22,6 @@ bool initShaderPath(ShaderDrawing& drawing, GlProcLoader loader, const ShaderRep
 // Profile) Mesa ...").
 bool shaderPathServes(const std::string& version);
 bool isEsVersion(const std::string& version);
-
-// One frame of the show, for a display of `aspect`.
-void drawShaderScene(ShaderDrawing& drawing, const FrameView& frame, float aspect);
-
-// A frame of the drawing's own show drawn unseen before the show starts (still water, the
-// first bath), waited for.
-void warmUpShaderPath(ShaderDrawing& drawing);
 
 // The picture just drawn, bottom row first, as RGB.
 void readShaderPathPixels(ShaderDrawing& drawing, int width, int height, uint8_t* rgb);

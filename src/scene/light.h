@@ -1,9 +1,9 @@
 // The scene's one light, fixed to the eye: a far point in the direction (0.1, -1, 0.3),
-// grey ambient, diffuse and specular parts. Both drawing paths light with these values,
+// grey ambient, diffuse and specular parts. Every drawing path lights with these values,
 // worked out by the compiler.
 #pragma once
 
-#include "render/constant_sqrt.h"
+#include "util/constant_sqrt.h"
 
 namespace light_detail {
 
@@ -59,3 +59,15 @@ inline constexpr float kLightHalfVector[3] = {
 inline constexpr float kLightAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 inline constexpr float kLightDiffuse[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 inline constexpr float kLightSpecular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+
+// The light as one value, for whatever draws the scene.
+struct SceneLight {
+    const float* position;    // 4, eye space
+    const float* halfVector;  // 3
+    const float* ambient;     // 4
+    const float* diffuse;     // 4
+    const float* specular;    // 4
+};
+
+inline constexpr SceneLight kSceneLight = {kLightPosition, kLightHalfVector, kLightAmbient, kLightDiffuse,
+                                           kLightSpecular};

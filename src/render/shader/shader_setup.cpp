@@ -1,4 +1,4 @@
-#include "render/shader/shader_scene.h"
+#include "render/shader/shader_setup.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,7 +9,6 @@
 #include "render/frame_size.h"
 #include "render/shader/shader_drawing.h"
 #include "scene/assets.h"
-#include "util/matrix.h"
 
 namespace {
 
@@ -112,161 +111,6 @@ void makeTextures(ShaderDrawing& s)
     s.duckTexture = makeTexture(gl, 64, 64, s.duckRgba, GL_CLAMP_TO_EDGE, GL_LINEAR);
 }
 
-// What one draw needs: the program's matrices and colour.
-void setTransform(const Gl3& gl, const ShaderPathProgram& p, const Matrix4& projection, const Matrix4& modelView)
-{
-    const Matrix4 mvp = multiply(projection, modelView);
-    gl.UniformMatrix4fv(p.modelViewProjection, 1, GL_FALSE, mvp.m);
-    if (p.modelView >= 0)
-        gl.UniformMatrix4fv(p.modelView, 1, GL_FALSE, modelView.m);
-    if (p.normalMatrix >= 0) {
-        const Matrix3 n = normalMatrix(modelView);
-        gl.UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n.m);
-    }
-}
-
-void setColour(const Gl3& gl, const ShaderPathProgram& p, const float* rgb, float alpha = 1.0f)
-{
-    const float colour[4] = {rgb[0], rgb[1], rgb[2], alpha};
-    gl.Uniform4fv(p.colour, 1, colour);
-}
-
-void drawBuffer(const Gl3& gl, const DrawBuffer& b)
-{
-    gl.BindVertexArray(b.vertexArray);
-    gl.DrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
-}
-
-constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
-
-void drawRoom(const ShaderDrawing& s, const Matrix4& projection, const Matrix4& view)
-{
-    const Gl3& gl = s.gl;
-    const ShaderPathProgram& p = s.programs.unlit;
-    gl.UseProgram(p.program);
-    setTransform(gl, p, projection, view);
-    setColour(gl, p, kWhite);
-    gl.Uniform1i(p.textured, 1);
-    gl.BindTexture(GL_TEXTURE_2D, s.checkerTexture);
-    drawBuffer(gl, s.floor);
-    gl.BindTexture(GL_TEXTURE_2D, s.tileTexture);
-    drawBuffer(gl, s.walls);
-    gl.Uniform1i(p.textured, 0);
-    drawBuffer(gl, s.ceiling);
-}
-
-Matrix4 duckTransform(const Matrix4& view, float x, float y, float z, float scale, const DuckMotion& motion)
-{
-    float tilts[3];
-    duckTilts(motion, tilts);
-    Matrix4 m = scaled(translated(view, x, y, z), scale, scale, scale);
-    m = rotated(m, tilts[0], Axis::x);
-    m = rotated(m, tilts[1], Axis::y);
-    return rotated(m, tilts[2], Axis::z);
-}
-
-void drawDucks(const ShaderDrawing& s, const FrameView& frame, const Matrix4& projection, const Matrix4& view)
-{
-    const Gl3& gl = s.gl;
-    const ShaderPathProgram& p = s.programs.textured;
-    gl.UseProgram(p.program);
-    gl.BindTexture(GL_TEXTURE_2D, s.duckTexture);
-    setColour(gl, p, kWhite);
-    const DuckState& ducks = *frame.ducks;
-    setTransform(gl, p, projection,
-                 duckTransform(view, kMainDuckPlace[0], ducks.mainDuckY, kMainDuckPlace[1], kMainDuckScale,
-                               ducks.mainDuckMotion));
-    drawBuffer(gl, s.duck);
-    if (frame.bathVariant != 1)
-        return;
-    for (int i = 0; i < 2; ++i) {
-        setTransform(gl, p, projection,
-                     duckTransform(view, kExtraDuckPlace[i][0], ducks.extraDuckY[i], kExtraDuckPlace[i][1],
-                                   kExtraDuckScale, ducks.extraDuckMotion[i]));
-        drawBuffer(gl, s.duck);
-    }
-}
-
-// Both streams go up in one write: rewriting a buffer that a queued draw still reads would
-// make the software rasteriser finish that draw first.
-void uploadStreams(ShaderDrawing& s, const StreamState& streams)
-{
-    const Gl3& gl = s.gl;
-    streamVertices(streams.triangles[0], s.streamScratch[0]);
-    streamVertices(streams.triangles[1], s.streamScratch[1]);
-    gl.BindBuffer(GL_ARRAY_BUFFER, s.streams.vertexBuffer);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof s.streamScratch, s.streamScratch);
-}
-
-void drawStream(const ShaderDrawing& s, int tap)
-{
-    const Gl3& gl = s.gl;
-    gl.BindVertexArray(s.streams.vertexArray);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.DrawArrays(GL_TRIANGLES, tap * kStreamVertices, kStreamVertices);
-    gl.Disable(GL_BLEND);
-}
-
-void drawTubAndTaps(ShaderDrawing& s, const FrameView& frame, const Matrix4& projection, const Matrix4& view)
-{
-    const Gl3& gl = s.gl;
-    const ShaderPathProgram& p = s.programs.plain;
-    const int32_t bath = frame.bathVariant;
-    const StreamState& streams = *frame.streams;
-    gl.UseProgram(p.program);
-    setTransform(gl, p, projection, view);
-    setColour(gl, p, kBathColour);
-    drawBuffer(gl, s.bath[bath]);
-    setTransform(gl, p, projection, translated(view, 0.0f, kFeetDrop, 0.0f));
-    setColour(gl, p, kFeetColour);
-    drawBuffer(gl, s.feet[bath]);
-
-    if (streams.flowing != 0)
-        uploadStreams(s, streams);
-    const float tapZ[2] = {-kTapZ, kTapZ};
-    for (int i = 0; i < 2; ++i) {
-        const Matrix4 tapFrame = translated(view, kTapX, kTapHeight, tapZ[i]);
-        if (streams.flowing != 0) {
-            setTransform(gl, p, projection, tapFrame);
-            setColour(gl, p, kWaterColour, kWaterColour[3]);
-            drawStream(s, i);
-        }
-        const Matrix4 tap = scaled(rotated(tapFrame, kTapTurnDegrees, Axis::y), kTapScale, kTapScale, kTapScale);
-        setTransform(gl, p, projection, tap);
-        setColour(gl, p, kTapColour);
-        drawBuffer(gl, s.tap);
-    }
-}
-
-void drawWater(ShaderDrawing& s, const FrameView& frame, const Matrix4& projection, const Matrix4& view)
-{
-    const Gl3& gl = s.gl;
-    const int32_t bath = frame.bathVariant;
-    WaterSheet& sheet = s.waterSheet;
-    buildWaterSheet(frame.heights, frame.collisionMap, bath, sheet);
-    const int32_t count = sheetTriangles(sheet, s.sheetIndices);
-    if (count == 0)
-        return;
-
-    const ShaderPathProgram& p = s.programs.plain;
-    const Matrix4 sheetFrame = scaled(translated(view, 0.0f, frame.waterLevel, waterGridOffset[bath]), 1.0f,
-                                      kSurfaceHeightScale, 1.0f);
-    setTransform(gl, p, projection, sheetFrame);
-    setColour(gl, p, kWaterColour, kWaterColour[3]);
-
-    gl.BindVertexArray(s.sheet.vertexArray);
-    gl.BindBuffer(GL_ARRAY_BUFFER, s.sheet.vertexBuffer);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof sheet.corners, sheet.corners);
-    gl.BindBuffer(GL_ARRAY_BUFFER, s.sheetNormalBuffer);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof sheet.normals, sheet.normals);
-    gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 2, s.sheetIndices);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
-    gl.Disable(GL_BLEND);
-}
-
 }  // namespace
 
 bool isEsVersion(const std::string& version)
@@ -283,16 +127,6 @@ bool shaderPathServes(const std::string& version)
     if (std::sscanf(numbers, "%d.%d", &major, &minor) != 2)
         return false;
     return es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
-}
-
-ShaderDrawing* createShaderDrawing()
-{
-    return new ShaderDrawing();
-}
-
-void destroyShaderDrawing(ShaderDrawing* drawing)
-{
-    delete drawing;
 }
 
 bool initShaderPath(ShaderDrawing& s, GlProcLoader loader, const ShaderReport& report, std::string& error)
@@ -334,37 +168,8 @@ bool initShaderPath(ShaderDrawing& s, GlProcLoader loader, const ShaderReport& r
     gl.DepthFunc(GL_LEQUAL);
     gl.Enable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
+    s.appliedLight = &kSceneLight;
     return true;
-}
-
-void drawShaderScene(ShaderDrawing& s, const FrameView& frame, float aspect)
-{
-    const Gl3& gl = s.gl;
-    gl.ClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Matrix4 projection = cameraProjection(aspect);
-    const Matrix4 view = cameraView(frame.camera);
-
-    drawRoom(s, projection, view);
-    drawDucks(s, frame, projection, view);
-    drawTubAndTaps(s, frame, projection, view);
-    // The software rasteriser starts on what is queued only at a flush: it draws the
-    // opaque scene while this thread works through the water's vertices.
-    gl.Flush();
-    // Translucent, so last of all.
-    drawWater(s, frame, projection, view);
-    gl.BindVertexArray(0);
-    gl.UseProgram(0);
-}
-
-void warmUpShaderPath(ShaderDrawing& s)
-{
-    // A show of its own: the demo's show is being started meanwhile.
-    ShowState& warmUpShow = s.warmUpShow;
-    buildScene(warmUpShow.scene);
-    aimCamera(warmUpShow.camera, warmUpShow.timeline.waterLevel);
-    drawShaderScene(s, viewOfShow(warmUpShow, warmUpShow.water.HeightField), kFrameAspect);
-    s.gl.Finish();
 }
 
 void readShaderPathPixels(ShaderDrawing& s, int width, int height, uint8_t* rgb)
