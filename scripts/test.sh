@@ -7,9 +7,9 @@
 # made from the builds and tested with the normal build's tests.
 #
 # The tests labelled `waits` spend their time on a real-time clock (the Wine cases, the live
-# sound to the drain): they run in a second ctest of their own, started as
-# soon as what they run is built, beside the rest of the normal build, its other tests and the
-# sanitizer builds, which keep the cores busy meanwhile. Their log is printed at the end.
+# sound to the drain). They run after the normal build, in the same ctest as the others: run
+# beside the builds, three Wine sessions on a loaded machine had Wine end its own processes
+# at exit and a Wine session restarted under a test that used it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" --notes
@@ -25,13 +25,7 @@ stage() {
   stage_start=$SECONDS
   echo "== $1 (at ${SECONDS} s)"
 }
-waiting_pid=""
-waiting_dir="$root/build/waiting-tests"
 finish() {
-  # A failure elsewhere leaves the waiting tests running: end them (their own process group).
-  if [ -n "$waiting_pid" ] && kill -0 "$waiting_pid" 2>/dev/null; then
-    kill -TERM -- "-$waiting_pid" 2>/dev/null || true
-  fi
   echo "== done (at ${SECONDS} s)"
 }
 trap finish EXIT
@@ -44,25 +38,13 @@ stage "web build (emscripten) and its browser driver"
 bash "$root/scripts/build-web.sh"
 npm ci --prefix "$root/tests/web" --no-audit --no-fund
 
-# What the waiting tests run, then those tests in the background; the rest of the build after.
-stage "normal build: what the waiting tests run"
-bash "$root/scripts/build.sh" "$root/build" --targets kabrino kabrino-capture e2e_xhelper audio_check
-rm -rf "$waiting_dir"
-mkdir -p "$waiting_dir"
-# Three at a time: each waits on its own display and sound server, using little of the cores.
-setsid bash -c "cd '$root/build' && SECONDS=0 &&
-  ctest --output-on-failure -j 3 -L waits >'$waiting_dir/log' 2>&1; echo \$? >'$waiting_dir/rc';
-  echo \"== waiting tests took \$SECONDS s\" >>'$waiting_dir/log'" </dev/null &
-waiting_pid=$!
-echo "waiting tests started in the background (log: $waiting_dir/log)"
-
 stage "normal build"
-cmake --build "$root/build" -j "$jobs"
+bash "$root/scripts/build.sh" "$root/build"
 # The release packages from these builds, so the run below unpacks and runs them (label package).
 stage "release packages"
 bash "$root/scripts/package.sh"
-stage "normal tests (the waiting ones still running beside)"
-(cd "$root/build" && ctest --output-on-failure -j "$jobs" -LE waits)
+stage "normal tests"
+(cd "$root/build" && ctest --output-on-failure -j "$jobs")
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 bash "$root/scripts/build.sh" "$root/build-asan" -DKABRINO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
@@ -87,10 +69,4 @@ cmake --build "$root/build-tsan" -j "$jobs" --target threaded_tests
 # Mesa's own threads are suppressed by name (tests/tsan.supp); everything else halts the run.
 (cd "$root/build-tsan" && TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
   ctest --output-on-failure -j "$jobs" -L threads)
-
-stage "waiting tests (started after the Windows and web builds): their end"
-wait "$waiting_pid" || true
-waiting_pid=""
-cat "$waiting_dir/log"
 stage "end"
-[ "$(cat "$waiting_dir/rc" 2>/dev/null)" = 0 ] || { echo "the waiting tests failed" >&2; exit 1; }
