@@ -315,24 +315,24 @@ demo_running || fail "ended by itself"
 case "$case_name" in
 window)
     info="$(xwininfo -id "$window")"
-    echo "$info" | grep -q "Absolute upper-left X:  0$" || fail "not at x 0: $info"
-    echo "$info" | grep -q "Absolute upper-left Y:  0$" || fail "not at y 0: $info"
-    echo "$info" | grep -q "Width: 1024$" || fail "not 1024 wide: $info"
-    echo "$info" | grep -q "Height: 768$" || fail "not 768 high: $info"
-    echo "$info" | grep -q "Map State: IsViewable" || fail "not shown: $info"
+    grep -q "Absolute upper-left X:  0$" <<<"$info" || fail "not at x 0: $info"
+    grep -q "Absolute upper-left Y:  0$" <<<"$info" || fail "not at y 0: $info"
+    grep -q "Width: 1024$" <<<"$info" || fail "not 1024 wide: $info"
+    grep -q "Height: 768$" <<<"$info" || fail "not 768 high: $info"
+    grep -q "Map State: IsViewable" <<<"$info" || fail "not shown: $info"
     props="$(xprop -id "$window")"
-    echo "$props" | grep -q '^WM_NAME(STRING) = "kabrino!"$' || fail "title: $props"
+    grep -q '^WM_NAME(STRING) = "kabrino!"$' <<<"$props" || fail "title: $props"
     # Motif hints: flags, functions, decorations (0: no border, no title bar); Wine also
     # sets the functions.
     if [ -n "$wine" ]; then
-        echo "$props" | grep -Eq '^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x3, 0x[0-9a-f]+, 0x0' ||
+        grep -Eq '^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x3, 0x[0-9a-f]+, 0x0' <<<"$props" ||
             fail "not borderless: $props"
     else
-        echo "$props" | grep -Eq '^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0, 0x0' ||
+        grep -Eq '^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0, 0x0' <<<"$props" ||
             fail "not borderless: $props"
     fi
-    echo "$props" | grep -q '_NET_WM_STATE_ABOVE' || fail "not always on top: $props"
-    [ -n "$wine" ] || echo "$props" | grep -q '^WM_CLASS(STRING) = .*"KABRINO"' || fail "window class: $props"
+    grep -q '_NET_WM_STATE_ABOVE' <<<"$props" || fail "not always on top: $props"
+    [ -n "$wine" ] || grep -q '^WM_CLASS(STRING) = .*"KABRINO"' <<<"$props" || fail "window class: $props"
     press "$window" Escape
     expect_exit "$exit_seconds" 0
     ;;
