@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build (with the
 # end-to-end tests under Xvfb, the Windows build's checks and Wine runs, and the web build's
-# tests under node and in headless Chromium) and a build under
+# tests under node and in headless Chromium and Firefox ESR, the chunked capture with GNU
+# parallel and a private Slurm cluster) and a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded parts once more under
 # ThreadSanitizer. The Windows exes and the web build are made first; the release packages are
 # made from the builds and tested with the normal build's tests.
