@@ -56,13 +56,13 @@ bool startChild(const std::string& program, const std::vector<std::string>& argu
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    ChildSpec spec;
-    spec.file = file.c_str();
-    spec.arguments = argv.data();
-    spec.input = inputFd;
-    spec.errors = logFd;
-    spec.ownGroup = true;
-    const pid_t child = startChildProcess(spec);
+    ChildLaunch launch;
+    launch.file = file.c_str();
+    launch.arguments = argv.data();
+    launch.input = inputFd;
+    launch.errors = logFd;
+    launch.ownGroup = true;
+    const pid_t child = startChildProcess(launch);
     if (child < 0) {
         error = "cannot start " + program + ": " + std::strerror(errno);
         return false;

@@ -21,9 +21,9 @@ namespace {
 }
 
 // Between fork and exec only async-signal-safe calls: the parent may run other threads.
-[[noreturn]] void becomeChild(const ChildSpec& spec, pid_t parent, int reportFd)
+[[noreturn]] void becomeChild(const ChildLaunch& launch, pid_t parent, int reportFd)
 {
-    if (spec.ownGroup)
+    if (launch.ownGroup)
         setpgid(0, 0);
     // Dies with the thread that started it; that may be gone already.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
@@ -37,18 +37,18 @@ namespace {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
 
-    const int input = spec.input >= 0 ? spec.input : open("/dev/null", O_RDONLY);
-    const int output = spec.output >= 0 ? spec.output : open("/dev/null", O_WRONLY);
+    const int input = launch.input >= 0 ? launch.input : open("/dev/null", O_RDONLY);
+    const int output = launch.output >= 0 ? launch.output : open("/dev/null", O_WRONLY);
     if (input < 0 || output < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
-        (spec.errors >= 0 && dup2(spec.errors, STDERR_FILENO) < 0))
+        (launch.errors >= 0 && dup2(launch.errors, STDERR_FILENO) < 0))
         failChild(reportFd);
-    execve(spec.file, spec.arguments, spec.environment != nullptr ? spec.environment : environ);
+    execve(launch.file, launch.arguments, launch.environment != nullptr ? launch.environment : environ);
     failChild(reportFd);
 }
 
 }  // namespace
 
-pid_t startChildProcess(const ChildSpec& spec)
+pid_t startChildProcess(const ChildLaunch& launch)
 {
     // The child reports a failed exec through this pipe; a successful exec closes it.
     int report[2];
@@ -64,9 +64,9 @@ pid_t startChildProcess(const ChildSpec& spec)
         return -1;
     }
     if (child == 0)
-        becomeChild(spec, parent, report[1]);
+        becomeChild(launch, parent, report[1]);
     // Also here, so the group exists before anything is sent to it.
-    if (spec.ownGroup)
+    if (launch.ownGroup)
         setpgid(child, child);
     close(report[1]);
     int code = 0;

@@ -6,7 +6,7 @@
 
 #include <sys/types.h>
 
-struct ChildSpec {
+struct ChildLaunch {
     const char* file = nullptr;           // the program's path (no PATH look-up)
     char* const* arguments = nullptr;     // argv, ending in null
     char* const* environment = nullptr;   // null: this program's own
@@ -22,7 +22,7 @@ struct ChildSpec {
 
 // Starts it with the default signal handlers and no signal blocked. Its process id, or -1
 // with errno saying why it could not start (the program missing or not executable included).
-pid_t startChildProcess(const ChildSpec& spec);
+pid_t startChildProcess(const ChildLaunch& launch);
 
 // Kills the child (and its group, when it has one of its own) at once and waits for it to go.
 void killChildProcess(pid_t pid, bool ownGroup);

@@ -196,13 +196,13 @@ BoxProcess startBoxProcess()
     environment.push_back(nullptr);
     char* arguments[] = {program_invocation_name, nullptr};
 
-    ChildSpec spec;
-    spec.file = "/proc/self/exe";
-    spec.arguments = arguments;
-    spec.environment = environment.data();
-    spec.input = request[0];
-    spec.output = reply[1];
-    const pid_t pid = startChildProcess(spec);
+    ChildLaunch launch;
+    launch.file = "/proc/self/exe";
+    launch.arguments = arguments;
+    launch.environment = environment.data();
+    launch.input = request[0];
+    launch.output = reply[1];
+    const pid_t pid = startChildProcess(launch);
     ::close(request[0]);
     ::close(reply[1]);
     if (pid < 0) {
