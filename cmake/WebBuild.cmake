@@ -15,5 +15,8 @@ set(KABRINO_DRAWING_FOLDERS render/shader)
 set(KABRINO_LEFT_OUT_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/src/app/shell.cpp)
 
-# Results must match the native builds bit for bit: no SIMD the native code does not choose.
-add_compile_options(-fno-fast-math)
+# Results must match the native builds bit for bit: no fast-math. WebAssembly's 128-bit SIMD
+# (every current browser runs it) carries the kernels' lanes (util/lanes_wasm.h); its vector
+# arithmetic rounds as the scalar one does, and without fast-math no sum is vectorised out of
+# its order.
+add_compile_options(-fno-fast-math -msimd128)

@@ -18,7 +18,7 @@ cmake --build "$out/build" -j "$jobs" --target kabrino_music
 export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 dir="$out/build-web"
 emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$dir" -j "$jobs" --target kabrino kabrino-capture
+cmake --build "$dir" -j "$jobs" --target kabrino kabrino-capture kabrino-wasm-lanes-test
 
 site="$dir/site"
 rm -rf "$site"

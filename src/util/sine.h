@@ -25,7 +25,7 @@ bool tryFast(double x, bool cosine, double& out);
 double accurate(double x, bool cosine);
 
 // Whether nearestSinBatch can run groups of `width` arguments here: 8 (AVX-512), 4 (AVX2),
-// 1 (nearestSin one by one, everywhere).
+// 2 (WebAssembly SIMD), 1 (nearestSin one by one, everywhere).
 bool batchRunsAt(int width);
 
 // nearestSinBatch at that one width: groups of `width` where batchRunsAt allows it, the rest

@@ -36,7 +36,7 @@ void computeSurfaceNormals(const float* heights, float (*normals)[3]);
 namespace surface_detail {
 
 // Whether computeSurfaceNormals can take `width` columns at a time here: 16 (AVX-512),
-// 4 (SSE2, every x86 build), 1 (everywhere).
+// 4 (SSE2, every x86 build; WebAssembly SIMD, the web build), 1 (everywhere).
 bool normalsRunAt(int width);
 
 // computeSurfaceNormals at that one width: groups of `width` columns where normalsRunAt

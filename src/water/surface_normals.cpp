@@ -1,6 +1,6 @@
 // The water surface's per-vertex normals: each row sixteen columns at a time where the
-// processor has AVX-512 (water/surface_normals_avx512.cpp), then four at a time with SSE2,
-// then one by one; the same bits whichever width computes a cell (water/surface_normals_lanes.h).
+// processor has AVX-512 (water/surface_normals_avx512.cpp), then four at a time with SSE2
+// (or WebAssembly SIMD in the web build), then one by one; the same bits whichever width computes a cell (water/surface_normals_lanes.h).
 #include "water/surface.h"
 
 #include <cmath>
@@ -12,6 +12,8 @@
 
 #if defined(__SSE2__)
 #include "util/lanes_sse2.h"
+#elif defined(__wasm_simd128__)
+#include "util/lanes_wasm.h"
 #endif
 
 const double surface_normals::kFlatScale = 1.0 / std::sqrt(double{surface_normals::kUpSquared});
@@ -31,6 +33,9 @@ int groupsOfRow(int width, const float* heights, float (*normals)[3], int c, int
 #if defined(__SSE2__)
     if (width == 4)
         return normalsOfRow<lanes::Sse2>(heights, normals, c, h);
+#elif defined(__wasm_simd128__)
+    if (width == 4)
+        return normalsOfRow<lanes::Wasm4>(heights, normals, c, h);
 #endif
     if (width == 1)
         return normalsOfRow<lanes::One>(heights, normals, c, h);
@@ -57,7 +62,7 @@ bool normalsRunAt(int width)
     if (width == 16)
         return cpuHasAvx512f();
 #endif
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(__wasm_simd128__)
     if (width == 4)
         return true;
 #endif

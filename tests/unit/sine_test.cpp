@@ -1,6 +1,5 @@
 // The correctly rounded sine and cosine: table cases, signs and non-finite inputs, the fast path
 // against the accurate one, every argument the show uses against libm, and the batched lanes.
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "util/bit_cast.h"
 #include "util/numeric.h"
 #include "util/sine.h"
 #include "util/sine_tables.h"
@@ -19,7 +19,7 @@ namespace {
 
 uint64_t bitsOf(double v)
 {
-    return std::bit_cast<uint64_t>(v);
+    return bitCast<uint64_t>(v);
 }
 
 // Distance in units in the last place between two finite doubles of the same sign.
@@ -170,7 +170,7 @@ TEST(NearestSineTest, ShowArgumentsMatchLibmOrAreProvenNearer)
     }
     // Radians as the ducks and the camera use them: a stride through the floats in [0, 6.3).
     for (uint32_t bits = 0x30000000u; bits < 0x40C9999Au; bits += 97)
-        expectNearestAgainstLibm(std::bit_cast<float>(bits), differing);
+        expectNearestAgainstLibm(bitCast<float>(bits), differing);
     // Most agree; a count near the number of calls would mean a broken comparison.
     EXPECT_LT(differing, 40000);
 }
@@ -198,14 +198,15 @@ std::vector<double> showPhases(int starts, int steps)
     return radians;
 }
 
-// The forms of the batch: each width this processor runs (8 AVX-512, 4 AVX2, 1 one by one),
+// The forms of the batch: each width this processor runs (8 AVX-512, 4 AVX2, 2 WebAssembly
+// SIMD, 1 one by one),
 // the wide ones leaving what does not fill a group to nearestSin, and nearestSinBatch itself
 // (width 0), which mixes them.
 std::vector<int> batchForms()
 {
     std::vector<int> forms;
     std::string names;
-    for (int width : {8, 4, 1}) {
+    for (int width : {8, 4, 2, 1}) {
         if (sine_detail::batchRunsAt(width)) {
             forms.push_back(width);
             names += std::to_string(width) + " ";

@@ -1,5 +1,4 @@
 // The water surface's normals: every vector width gives the plain formula's bits on every cell.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "util/bit_cast.h"
 #include "water/grid.h"
 #include "water/surface.h"
 
@@ -57,10 +57,10 @@ void fill(WaterState& water, Field field, uint32_t seed)
 
 uint32_t bitsOf(float v)
 {
-    return std::bit_cast<uint32_t>(v);
+    return bitCast<uint32_t>(v);
 }
 
-// The forms of the normals: each width this processor runs (16 AVX-512, 4 SSE2, 1), each
+// The forms of the normals: each width this processor runs (16 AVX-512, 4 SSE2 or WebAssembly SIMD, 1), each
 // alone with single columns for what does not fill a group, and computeSurfaceNormals itself
 // (width 0), which mixes them.
 std::vector<int> normalForms()

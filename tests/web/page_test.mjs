@@ -6,7 +6,8 @@
 // CASE no_music:    the MP3s missing: one console line each, the show runs without them.
 // CASE no_webgl2:   a browser without WebGL 2 gets the failure overlay.
 // CASE full_screen: Yes puts the canvas in full screen; leaving it ends the show.
-// CASE drain:       143 s into the show the drain sound starts once, in place of the song.
+// CASE drain:       143 s into the show the drain sound starts once, in place of the song, and
+//                   is heard from its start (checked by KABRINO_AUDIO_CHECK against the MP3).
 // CASE heard:       what the page plays, taken from its audio elements through Web Audio,
 //                   is the song from its start (checked by KABRINO_AUDIO_CHECK against the
 //                   MP3).
@@ -128,16 +129,20 @@ const songTime = () => {
 // The song's clock once it passes `least` seconds, as the value of the wait's handle.
 const songPast = (f, least) => { const time = (eval(f))(); return time > least ? time : false; };
 
-// Routes every audio element the page makes through one Web Audio tap that keeps the first
-// `seconds` of what is heard (both channels, at the MP3s' 44100 Hz, so nothing is resampled)
-// and still passes it on to the speakers.
+// Routes the audio elements the page makes (every one, or only the one of file `only`)
+// through one Web Audio tap that keeps the first `seconds` of what is heard (both channels,
+// at the MP3s' 44100 Hz, so nothing is resampled) and still passes it on to the speakers.
 const heardSeconds = 8;
-function tapSounds(seconds) {
+// The drain sound from its cue: the tap is on its element alone, so the 143 s before it cost
+// nothing.
+const drainHeardSeconds = 6;
+function tapSounds(seconds, only) {
   const heard = { left: new Float32Array(seconds * 44100), right: new Float32Array(seconds * 44100), kept: 0 };
   window.kabrinoHeard = heard;
   const make = kabrinoPage.makeSound;
   kabrinoPage.makeSound = function (file) {
     const audio = make.call(this, file);
+    if (only && file !== only) return audio;
     if (!heard.context) {
       heard.context = new AudioContext({ sampleRate: 44100 });
       heard.tap = heard.context.createScriptProcessor(4096, 2, 2);
@@ -157,6 +162,17 @@ function tapSounds(seconds) {
     audio.addEventListener('playing', () => { heard.playing = true; heard.context.resume(); });
     return audio;
   };
+}
+
+// The tapped sound, compared by the desktop tests' audio_check with the MP3 `file` from its
+// start: found within a second, then followed for all but the last two seconds kept.
+async function checkHeard(page, work, file, seconds) {
+  const recording = path.join(work, 'heard.raw');
+  fs.writeFileSync(recording, Buffer.from(await page.evaluate(heardRaw), 'base64'));
+  const check = spawn(process.env.KABRINO_AUDIO_CHECK, ['song', path.join(siteDir, file), recording,
+    '--within', '1', '--seconds', String(seconds - 2), '--real-time'], { stdio: 'inherit' });
+  const code = await new Promise((resolve) => check.on('close', resolve));
+  if (code !== 0) fail(`what the page played is not ${file} from its start (audio_check exit ${code})`);
 }
 
 // The kept samples as signed 16-bit little-endian stereo, as the desktop's recordings are.
@@ -252,7 +268,8 @@ async function run() {
     }
     await page.goto(address, { waitUntil: 'load', timeout: 120000 });
     await page.evaluate(`window.kabrinoPictureStats = ${pictureStats.toString()}`);
-    if (testCase === 'heard') await page.evaluate(tapSounds, heardSeconds);
+    if (testCase === 'heard') await page.evaluate(tapSounds, heardSeconds, null);
+    if (testCase === 'drain') await page.evaluate(tapSounds, drainHeardSeconds, 'tubdrain.mp3');
     // Every sound the program starts, in order, as the page's channel is asked for it.
     await page.evaluate(() => {
       const play = kabrinoPage.playSound;
@@ -376,20 +393,19 @@ async function run() {
       if (heard.started.join(' ') !== 'rubberduckie.mp3 tubdrain.mp3') fail(`the sounds started were: ${heard.started.join(', ')}`);
       if (heard.file !== 'tubdrain.mp3' || !(heard.time > drainBefore)) fail(`the drain sound stands at ${drainBefore} s, then ${heard.time} s (${heard.file})`);
       if (!heard.songPaused) fail('the song plays on under the drain sound');
+      // What was heard from the drain's element: the drain sound from its own start, once.
+      await waitInPage(page, 90, `not ${drainHeardSeconds} s of the drain sound heard`,
+        (want) => window.kabrinoHeard.kept >= want * 44100, drainHeardSeconds);
+      await checkHeard(page, work, 'tubdrain.mp3', drainHeardSeconds);
       if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
-      console.log(`PASS (${testCase}): ${heard.started.join(', ')}; drain ${drainBefore.toFixed(2)} s -> ${heard.time.toFixed(2)} s`);
+      console.log(`PASS (${testCase}): ${heard.started.join(', ')}; drain ${drainBefore.toFixed(2)} s -> ${heard.time.toFixed(2)} s, heard from its start`);
       return;
     }
 
     if (testCase === 'heard') {
       await waitInPage(page, 90, `not ${heardSeconds} s of sound heard`,
         (want) => window.kabrinoHeard.kept >= want * 44100, heardSeconds);
-      const recording = path.join(work, 'heard.raw');
-      fs.writeFileSync(recording, Buffer.from(await page.evaluate(heardRaw), 'base64'));
-      const check = spawn(process.env.KABRINO_AUDIO_CHECK, ['song', path.join(siteDir, 'rubberduckie.mp3'), recording,
-        '--within', '1', '--seconds', String(heardSeconds - 2), '--real-time'], { stdio: 'inherit' });
-      const code = await new Promise((resolve) => check.on('close', resolve));
-      if (code !== 0) fail(`what the page played is not the song from its start (audio_check exit ${code})`);
+      await checkHeard(page, work, 'rubberduckie.mp3', heardSeconds);
       if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
       console.log(`PASS (${testCase}): the song heard from its start`);
       return;

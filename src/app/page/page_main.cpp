@@ -16,6 +16,12 @@ EMSCRIPTEN_KEEPALIVE void kabrinoPlayAgain()
     playPageAgain();
 }
 
+// Three doubles: frames, simulation ms, drawing-call ms (PageFrameCosts).
+EMSCRIPTEN_KEEPALIVE const double* kabrinoFrameCosts()
+{
+    return &pageFrameCosts().frames;
+}
+
 }  // extern "C"
 
 int main()

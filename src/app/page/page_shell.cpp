@@ -25,6 +25,7 @@ struct PageRun {
     RenderPathFunctions path = renderPathFunctions(RenderPath::shader);
     Drawing* drawing = nullptr;
     uint32_t lastFrame = 0;
+    PageFrameCosts costs{};
     bool graphicsReady = false;
     bool running = false;
 };
@@ -50,7 +51,9 @@ void runFrame()
     const int32_t elapsed = pageFrameTime(pageTickCount(), page.lastFrame);
     if (elapsed == 0)
         return;
+    const double started = emscripten_get_now();
     const FrameResult frame = frameStep(page.run.show, page.run.scratch, elapsed);
+    const double stepped = emscripten_get_now();
     playPageSound(frame.cue);
     if (frame.ended) {
         endShow();
@@ -58,12 +61,16 @@ void runFrame()
     }
     // The browser shows the canvas once the callback returns.
     page.path.draw(*page.drawing, frame.view, kFrameAspect);
+    page.costs.frames += 1.0;
+    page.costs.simulationMs += stepped - started;
+    page.costs.drawingMs += emscripten_get_now() - stepped;
 }
 
 void beginShow()
 {
     playPageSound(startShow(page.run.show, pageTickCount()));
     page.lastFrame = pageTickCount();
+    page.costs = PageFrameCosts{};
     page.running = true;
     emscripten_set_main_loop(runFrame, 0, false);
 }
@@ -97,6 +104,11 @@ void answerPage(bool fullScreen)
         return;
     showPageCanvas(fullScreen);
     beginShow();
+}
+
+const PageFrameCosts& pageFrameCosts()
+{
+    return page.costs;
 }
 
 void playPageAgain()

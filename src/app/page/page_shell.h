@@ -14,3 +14,13 @@ void answerPage(bool fullScreen);
 
 // Another run of the show from its start, after the end.
 void playPageAgain();
+
+// What the show's frames have cost this thread since the show began: the simulation's steps
+// and the drawing's calls (the scene's list, the water sheet, the uploads and the GL calls;
+// the browser draws them afterwards, elsewhere). Doubles, read by the frame-rate benchmark.
+struct PageFrameCosts {
+    double frames;
+    double simulationMs;
+    double drawingMs;
+};
+const PageFrameCosts& pageFrameCosts();

@@ -37,6 +37,10 @@ struct ShaderDrawing : Drawing {
     // The frame's scratch.
     WaterSheet waterSheet = {};
     uint16_t sheetIndices[kSheetTriangleIndices] = {};
+    // The collision map the sheet's triangles in the index buffer were made from: they change
+    // only where the shore moves, and go up again only then.
+    uint8_t sheetIndicesMap[kGridCells] = {};
+    int32_t sheetIndexCount = -1;  // none made yet
     ShaderVertex streamScratch[2][kStreamVertices] = {};
 
     // The texture images as uploaded, made at set-up.

@@ -1,5 +1,7 @@
 #include "render/shader/shader_execute.h"
 
+#include <cstring>
+
 #include "util/matrix.h"
 
 namespace {
@@ -100,21 +102,27 @@ void uploadStreams(ShaderDrawing& s, const DrawList& list)
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof s.streamScratch, s.streamScratch);
 }
 
-// The sheet's corners, normals and triangles for this frame; false when no cell is water.
+// The sheet's corners and normals for this frame, and its triangles where the shore moved
+// (the quads are a function of the collision map alone); false when no cell is water.
 bool uploadWaterSheet(ShaderDrawing& s, const DrawItem& item, int32_t& count)
 {
     const Gl3& gl = s.gl;
     WaterSheet& sheet = s.waterSheet;
     buildWaterSheet(item.heights, item.collisionMap, item.variant, sheet);
-    count = sheetTriangles(sheet, s.sheetIndices);
+    gl.BindVertexArray(s.sheet.vertexArray);
+    const bool shoreMoved = s.sheetIndexCount < 0 || std::memcmp(s.sheetIndicesMap, item.collisionMap, kGridCells) != 0;
+    if (shoreMoved) {
+        s.sheetIndexCount = sheetTriangles(sheet, s.sheetIndices);
+        std::memcpy(s.sheetIndicesMap, item.collisionMap, kGridCells);
+        gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(s.sheetIndexCount) * 2, s.sheetIndices);
+    }
+    count = s.sheetIndexCount;
     if (count == 0)
         return false;
-    gl.BindVertexArray(s.sheet.vertexArray);
     gl.BindBuffer(GL_ARRAY_BUFFER, s.sheet.vertexBuffer);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof sheet.corners, sheet.corners);
     gl.BindBuffer(GL_ARRAY_BUFFER, s.sheetNormalBuffer);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof sheet.normals, sheet.normals);
-    gl.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 2, s.sheetIndices);
     return true;
 }
 

@@ -160,6 +160,7 @@ bool initShaderPath(ShaderDrawing& s, GlProcLoader loader, const ShaderReport& r
     s.walls = upload(gl, roomTriangles(kWalls, 4, kWallTexCoords));
     s.ceiling = upload(gl, roomTriangles(&kCeiling, 1, nullptr));
     s.sheet = makeSheetBuffer(gl, s.sheetNormalBuffer);
+    s.sheetIndexCount = -1;  // the new index buffer holds no triangles yet
     s.streams = makeStreamBuffer(gl);
     gl.ActiveTexture(GL_TEXTURE0);
     makeTextures(s);
