@@ -14,6 +14,9 @@ xhelper="$2"
 music="$3"
 case_name="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+test_name="notice_$case_name"
+source "$here/e2e_lib.sh"
+source "$here/demo_window.sh"
 source "$here/pulse_server.sh"
 source "$here/../windows/wine_join.sh"
 
@@ -23,48 +26,21 @@ case "$kabrino" in
 esac
 xvfb_pid=""
 demo_pid=""
-work_dir="$(mktemp -d /tmp/kabrino_notice.XXXXXX)"
+new_work_dir notice
 
 cleanup() {
     # Only what this script started, by process id.
     end_pid "$demo_pid"
     stop_pulse
     end_pid "$xvfb_pid"
-    rm -rf "$work_dir"
 }
-trap cleanup EXIT
+at_exit cleanup
 
-fail() {
-    echo "FAIL (notice_$case_name): $*" >&2
-    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:" >&2; cat "$work_dir/stderr" >&2; }
-    exit 1
+fail_details() {
+    [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:"; cat "$work_dir/stderr"; }
+    return 0
 }
 
-wait_for() {  # SECONDS COMMAND...
-    local tries=$(($1 * 10)) i
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-window_id() {  # the first top-level window titled exactly $1
-    xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }'
-}
-found_window() { [ -n "$(window_id "$1")" ]; }
-window_gone() { ! found_window "$1"; }
-demo_gone() { ! kill -0 "$demo_pid" 2>/dev/null; }
-display_known() { grep -q "^[0-9][0-9]*$" "$work_dir/display" 2>/dev/null; }
-press() {  # WINDOW KEY; Wine takes keys only through the X server's input
-    if [ -n "$wine" ]; then
-        xdotool mousemove --window "$1" 20 20
-        xdotool key "$2"
-    else
-        xdotool key --window "$1" "$2"
-    fi
-}
 # Our notices, without Windows' CR.
 notices() { grep "^kabrino: " "$work_dir/stderr" | tr -d '\r'; }
 told() { [ -n "$(notices)" ]; }
@@ -87,16 +63,9 @@ not_mp3)
 *) fail "unknown case" ;;
 esac
 
-if [ -n "$wine" ]; then
-    join_wine_session "$kabrino"
-else
-    [ "$case_name" = no_device ] && [ -e /dev/snd ] && { echo "SKIP (notice_$case_name): this machine has a sound device"; exit 77; }
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work_dir/display" >"$work_dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for 10 display_known || fail "no Xvfb could be started: $(cat "$work_dir/xvfb.log")"
-    export DISPLAY=":$(cat "$work_dir/display")"
-    "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
-fi
+[ -z "$wine" ] && [ "$case_name" = no_device ] && [ -e /dev/snd ] && skip "this machine has a sound device"
+start_display
+[ -n "$wine" ] || "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
 
 # A sound device where the case has one: a PulseAudio server of its own. Without one, none
 # is to be found: a server socket that is not there, SDL's own choice of driver.
@@ -117,16 +86,7 @@ else
     env --default-signal=INT "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
 fi
 demo_pid=$!
-# Seconds on a quiet machine; each bound is what a hang may cost on a busy one.
-wait_for 60 found_window "Full Screen?" || fail "no start-up question"
-question="$(window_id "Full Screen?")"
-press "$question" "$answer"
-for ((try = 0; try < 5; try++)); do
-    wait_for 3 window_gone "Full Screen?" && break
-    press "$question" "$answer"
-done
-wait_for 60 found_window "kabrino!" || fail "no window titled kabrino!"
-window="$(window_id "kabrino!")"
+answer_question "$answer"
 # The music is asked for as the show starts; the media thread answers late on a busy machine.
 wait_for 60 told || fail "nothing said about the music"
 sleep 1

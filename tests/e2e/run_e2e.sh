@@ -10,6 +10,7 @@ xhelper="$2"
 case_name="$3"
 test_name="$case_name"
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/e2e_lib.sh"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/demo_window.sh"
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../windows/wine_join.sh"
 
 wine=""
@@ -38,25 +39,6 @@ fail_details() {
     return 0
 }
 
-display_known() { grep -q "^[0-9][0-9]*$" "$work_dir/display" 2>/dev/null; }
-
-start_xvfb() {
-    # Xvfb picks a free display number itself and writes it out once it is ready, so
-    # parallel runs never share a server.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work_dir/display" \
-        >"$work_dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for 10 display_known || fail "no Xvfb could be started: $(cat "$work_dir/xvfb.log")"
-    export DISPLAY=":$(cat "$work_dir/display")"
-}
-
-window_id() {  # the first top-level window titled exactly $1
-    xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t || index($0, t) { print $1; exit }'
-}
-
-found_window() { [ -n "$(window_id "$1")" ]; }
-window_gone() { ! found_window "$1"; }
-
 # The scene on the screen in $window, not black: the floor's tiles, the tub and the water
 # are far from black and of many colours. Leaves the screenshot in shotN.ppm.
 drawn() {
@@ -64,9 +46,6 @@ drawn() {
     read -r _ nonblack _ colours <<<"$stats"
     [ "$nonblack" -ge 50 ] && [ "$colours" -ge 40 ]
 }
-
-demo_running() { kill -0 "$demo_pid" 2>/dev/null; }
-demo_gone() { ! demo_running; }
 
 # Waits for the demo to end within $1 seconds and checks its exit code is $2.
 expect_exit() {
@@ -77,18 +56,6 @@ expect_exit() {
     local code=$?
     demo_pid=""
     [ "$code" -eq "$2" ] || fail "exit code $code, expected $2"
-}
-
-# Keys as a user types them: under Wine through the X server's input (with the pointer in
-# the window it goes to), as Wine takes no keys sent to a window from outside.
-press() {  # WINDOW KEY...
-    local window="$1"; shift
-    if [ -n "$wine" ]; then
-        xdotool mousemove --window "$window" 20 20
-        xdotool key "$@"
-    else
-        xdotool key --window "$window" "$@"
-    fi
 }
 
 if [ -n "$wine" ]; then
@@ -112,7 +79,7 @@ if [ "$case_name" = quiet_no_sound_device ] && [ -e /dev/snd ]; then
     exit 77
 fi
 
-[ -n "$wine" ] || start_xvfb
+[ -n "$wine" ] || start_display
 # SDL marks the window borderless only through an atom that exists already.
 "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
 

@@ -20,6 +20,7 @@ case_name="$5"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 test_name="$case_name"
 source "$here/e2e_lib.sh"
+source "$here/demo_window.sh"
 source "$here/pulse_server.sh"
 source "$here/../windows/wine_join.sh"
 
@@ -47,24 +48,6 @@ at_exit cleanup
 fail_details() {
     [ -f "$work_dir/stderr" ] && { echo "--- demo stderr:"; grep -v "^XGetInputFocus" "$work_dir/stderr"; }
     return 0
-}
-
-window_id() {  # the first top-level window titled exactly $1
-    xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }'
-}
-found_window() { [ -n "$(window_id "$1")" ]; }
-window_gone() { ! found_window "$1"; }
-demo_gone() { ! kill -0 "$demo_pid" 2>/dev/null; }
-display_known() { grep -q "^[0-9][0-9]*$" "$work_dir/display" 2>/dev/null; }
-
-# Keys as a user types them; Wine takes keys only through the X server's input.
-press() {  # WINDOW KEY
-    if [ -n "$wine" ]; then
-        xdotool mousemove --window "$1" 20 20
-        xdotool key "$2"
-    else
-        xdotool key --window "$1" "$2"
-    fi
 }
 
 # The notices the demo gave on standard error.
@@ -113,16 +96,8 @@ song) seconds=20 ;;
 drain) seconds=$((143 + 14)) ;;
 esac
 
-if [ -n "$wine" ]; then
-    join_wine_session "$kabrino"
-else
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work_dir/display" \
-        >"$work_dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for 10 display_known || fail "no Xvfb could be started: $(cat "$work_dir/xvfb.log")"
-    export DISPLAY=":$(cat "$work_dir/display")"
-    "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
-fi
+start_display
+[ -n "$wine" ] || "$xhelper" atom _MOTIF_WM_HINTS || fail "xhelper"
 
 if [ "${case_name#disk_}" != "$case_name" ]; then
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work_dir/recording.raw"
@@ -136,26 +111,14 @@ cd "$run_dir"
 if [ -n "$wine" ]; then
     "$wine" "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     answer=n
-    start_seconds=60
     stream=(--stream-reported)
 else
     "$kabrino" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     answer=Escape
     stream=()
-    # Seconds on a quiet machine; the bound is what a hang may cost on a busy one.
-    start_seconds=60
 fi
 demo_pid=$!
-wait_for "$start_seconds" found_window "Full Screen?" || fail "no start-up question"
-question="$(window_id "Full Screen?")"
-press "$question" "$answer"
-# Wine may show the box a moment before it takes keys: answer again while it stays.
-for ((try = 0; try < 5; try++)); do
-    wait_for 3 window_gone "Full Screen?" && break
-    press "$question" "$answer"
-done
-wait_for 60 found_window "kabrino!" || fail "no window titled kabrino!"
-window="$(window_id "kabrino!")"
+answer_question "$answer"
 echo "window_after_s $((SECONDS - started))"
 
 # The show runs on its own clock: wait it out, but not past its end or a hang.
