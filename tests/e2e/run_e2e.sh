@@ -219,7 +219,7 @@ early_click)
         wait_for 10 grep -q ready "$work_dir/focusclick" || fail "xhelper focusclick"
         press "$question" Escape
         wait_for 20 eval '! kill -0 $clicker 2>/dev/null' || fail "start $run: the window never got the focus"
-        wait "$clicker"
+        wait "$clicker" || fail "start $run: xhelper focusclick failed"
         expect_exit 10 0
     done
     echo "PASS ($case_name)"

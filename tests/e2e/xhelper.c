@@ -100,9 +100,23 @@ static int titled(Display* display, Window window, const char* title)
     return same;
 }
 
+/* A window may be gone before this looks at it (a short-lived one, or the question's box as
+ * it closes): BadWindow about it only means it is not the one waited for. Any other error
+ * ends the helper, as Xlib's own handler would. */
+static int ignoreGoneWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    fprintf(stderr, "xhelper: X error: %s\n", text);
+    exit(2);
+}
+
 /* Watches the root for new windows, and says so once the server has taken the request. */
 static void watchNewWindows(Display* display)
 {
+    XSetErrorHandler(ignoreGoneWindows);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     printf("ready\n");
