@@ -1,6 +1,7 @@
 // The water surface's per-vertex normals: each row sixteen columns at a time where the
 // processor has AVX-512 (water/surface_normals_avx512.cpp), then four at a time with SSE2
-// (or WebAssembly SIMD in the web build), then one by one; the same bits whichever width computes a cell (water/surface_normals_lanes.h).
+// (or WebAssembly SIMD in the web build), then one by one; the same bits whichever width
+// computes a cell (water/surface_normals_lanes.h).
 #include "water/surface.h"
 
 #include <cmath>
