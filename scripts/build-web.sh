@@ -7,17 +7,18 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root}"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" --set web
 jobs="$(nproc)"
+source "$root/scripts/compiler-cache.sh"
 
 # The music is composed by a native tool of the build.
-cmake -S "$root" -B "$out/build" -G Ninja >/dev/null
+cmake -S "$root" -B "$out/build" -G Ninja "${KABRINO_CACHE_ARGS[@]}" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out/build" -j "$jobs" --target kabrino_music
 
 # Debian's emcc finds node's modules and its Python only when told.
 export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 dir="$out/build-web"
-emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S "$root" -B "$dir" -G Ninja "${KABRINO_CACHE_ARGS[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir" -j "$jobs" --target kabrino kabrino-capture kabrino-wasm-lanes-test
 
 site="$dir/site"

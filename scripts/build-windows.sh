@@ -7,10 +7,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root}"
 bash "$root/scripts/install-deps.sh"
+source "$root/scripts/compiler-cache.sh"
 jobs="$(nproc)"
 for target in win64:x86_64 win32:i686; do
     dir="$out/build-${target%%:*}"
-    cmake -S "$root" -B "$dir" -G Ninja \
+    cmake -S "$root" -B "$dir" -G Ninja "${KABRINO_CACHE_ARGS[@]}" \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-${target#*:}.cmake" >/dev/null
     cmake --build "$dir" -j "$jobs" --target kabrino kabrino-capture mci_threads
     echo "built $dir/kabrino.exe, $dir/kabrino-capture.exe and $dir/mci_threads.exe"

@@ -15,7 +15,8 @@ while [ $# -gt 0 ]; do
   fi
   cmake_args+=("$1"); shift
 done
-cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_args[@]}" >/dev/null
+source "$root/scripts/compiler-cache.sh"
+cmake -S "$root" -B "$build_dir" -G Ninja "${KABRINO_CACHE_ARGS[@]}" "${cmake_args[@]}" >/dev/null
 if [ ${#targets[@]} -eq 0 ]; then
   cmake --build "$build_dir" -j "$(nproc)"
 else

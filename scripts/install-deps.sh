@@ -1,70 +1,62 @@
 #!/usr/bin/env bash
-# Installs everything the demo, its tools and its tests need on Debian 12, and the MinGW-w64
-# cross compilers and Wine (/usr/lib/wine/wine64) for the Windows build and its tests, and
-# emscripten and Chromium for the web build and its tests.
-# Idempotent and non-interactive; skips apt entirely when nothing is missing.
-#   install-deps.sh [--quiet] [--notes]
+# Installs the Debian 12 packages of one or more sets that are missing (scripts/deps/*.txt):
+#   demo   building the demo, its music and the capture tool, and running them
+#   web    building the page (with the demo's set)
+#   tests  everything else the test command calls (with both), the 32-bit Wine among them
+#   install-deps.sh [--set demo|web|tests]... [--quiet] [--notes]
+# Without --set, all three. Idempotent and non-interactive; skips apt when nothing is missing.
+# As a normal user it asks sudo for apt alone. Everything is downloaded before anything is
+# installed, so a failed download leaves the system as it was.
 # --quiet: one line when packages are installed, apt's own output only when it fails.
 # --notes: also say what this machine cannot run (the 32-bit Windows exe), for the test command.
 set -euo pipefail
 # Once for each command: the scripts a command runs after this step skip it.
 [ -n "${KABRINO_DEPS_READY:-}" ] && exit 0
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 quiet=0
 notes=0
-for arg in "$@"; do
-  case "$arg" in
+sets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
   --quiet) quiet=1 ;;
   --notes) notes=1 ;;
-  *) echo "install-deps.sh: unknown argument '$arg' (--quiet, --notes)" >&2; exit 2 ;;
+  --set)
+    case "${2:-}" in
+    demo) sets+=(demo) ;;
+    web) sets+=(demo web) ;;
+    tests) sets+=(demo web tests) ;;
+    *) echo "install-deps.sh: --set takes demo, web or tests, not '${2:-}'" >&2; exit 2 ;;
+    esac
+    shift ;;
+  *) echo "install-deps.sh: unknown argument '$1' (--set, --quiet, --notes)" >&2; exit 2 ;;
   esac
+  shift
 done
+[ ${#sets[@]} -gt 0 ] || sets=(demo web tests)
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libasound2-dev libgl-dev libglu1-mesa-dev libegl-dev libmpg123-dev libpng-dev libx11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev fonts-league-spartan libmp3lame-dev
-  ffmpeg xvfb xdotool x11-utils xauth xfonts-base
-  libgl1-mesa-dri libegl-mesa0
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
-  # The tests that hear the show: a PulseAudio server with a null sink and parec on its
-  # monitor, and GStreamer's decoders that Wine's MCI plays MP3 through (not pulled in
-  # without recommends).
-  pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  # The web build (Debian's emscripten, with its prebuilt libraries: nothing downloads) and
-  # its tests in headless Chromium and Firefox ESR; brotli for the site's compressed copies.
-  emscripten nodejs chromium firefox-esr brotli
-  # The release packages: the icon rendered from its SVG (also into the Windows exe's .ico),
-  # and the checkers the package tests run.
-  librsvg2-bin icoutils lintian desktop-file-utils appstream man-db
-  # Chunked renders: GNU parallel, and Slurm with munge for the private one-node cluster the
-  # farm test starts itself (python3 finds it free ports).
-  parallel slurm-wlm munge python3
-)
+say() { echo "kabrino: $*" >&2; }
 
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO=sudo
-else
-  SUDO=
-fi
-
-# The 32-bit Windows build runs under 32-bit Wine: directly where the kernel runs 32-bit
-# programs, elsewhere inside qemu's user-mode emulator (scripts/wine32.sh chooses).
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
-fi
-# Its loader, and the Mesa drivers its OpenGL draws with.
-packages+=(wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
-if ! bash "$here/runs-32bit.sh" >/dev/null; then
-  [ "$notes" -eq 0 ] || echo "kabrino: this kernel does not run 32-bit programs (no IA-32" \
-       "emulation): the 32-bit Windows build runs inside qemu-i386 (build-qemu/)" >&2
-  # Without it only those cases skip, saying why.
-  if [ "$quiet" -eq 1 ]; then
-    $SUDO bash "$here/fetch-qemu-i386.sh" >/dev/null 2>&1 || true
-  elif ! $SUDO bash "$here/fetch-qemu-i386.sh"; then
-    echo "kabrino: the 32-bit Windows build is built and checked but not run here" >&2
+# The packages of the chosen sets, each once.
+packages=()
+while read -r name condition; do
+  if [[ "$condition" == unless-command=* ]] && command -v "${condition#unless-command=}" >/dev/null; then
+    continue
   fi
+  packages+=("$name")
+done < <(for set in "${sets[@]}"; do sed 's/#.*//' "$here/deps/$set.txt"; done |
+         awk '{ for (i = 1; i <= NF; i++) if ($(i+1) ~ /^unless-command=/) { print $i, $(i+1); i++ } else print $i }' |
+         awk '!seen[$1]++')
+
+if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+  say "this system has no apt: install the demo's packages with its own package manager (Debian" \
+      "names: $(sed 's/#.*//' "$here/deps/demo.txt" | xargs); other systems' names: docs/other-systems.md)"
+  exit 1
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+else
+  SUDO=(sudo)
 fi
 
 missing=()
@@ -74,22 +66,76 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# The 32-bit Windows build runs under 32-bit Wine: directly where the kernel runs 32-bit
+# programs, elsewhere inside qemu's user-mode emulator (scripts/wine32.sh chooses).
+wants_i386=0
+for p in "${packages[@]}"; do [[ "$p" == *:i386 ]] && wants_i386=1; done
+fetch_qemu=0
+if [ "$wants_i386" -eq 1 ] && ! bash "$here/runs-32bit.sh" >/dev/null; then
+  [ "$notes" -eq 0 ] || say "this kernel does not run 32-bit programs (no IA-32 emulation): the" \
+       "32-bit Windows build runs inside qemu-i386 (build-qemu/)"
+  fetch_qemu=1
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-if [ "$quiet" -eq 0 ]; then
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ ${#SUDO[@]} -gt 0 ] && ! command -v sudo >/dev/null; then
+    say "${#missing[@]} Debian packages are missing and installing them needs root, but there is" \
+        "no sudo: as root, run  apt-get install --no-install-recommends ${missing[*]}  and start" \
+        "this again"
+    exit 1
+  fi
+  [ "$quiet" -eq 0 ] || say "installing ${#missing[@]} missing Debian packages (a few minutes the first time)"
+  log="$(mktemp /tmp/kabrino_install.XXXXXX)"
+  trap 'rm -f "$log"' EXIT
+  # apt's output goes to the log when quiet, to the terminal otherwise; sudo's password
+  # question always reaches the terminal.
+  run_apt() {
+    if [ "$quiet" -eq 1 ]; then
+      "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1
+    else
+      "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "$@"
+    fi
+  }
+  fail_apt() {
+    [ "$quiet" -eq 0 ] || cat "$log" >&2
+    say "$1"
+    exit 1
+  }
+  if [ ${#SUDO[@]} -gt 0 ] && ! sudo -v; then
+    say "sudo refused: installing needs root. As root, run  apt-get install" \
+        "--no-install-recommends ${missing[*]}  and start this again"
+    exit 1
+  fi
+  if [ "$wants_i386" -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    run_apt dpkg --add-architecture i386 || fail_apt "adding Debian's i386 architecture failed"
+  fi
+  run_apt apt-get update -q ||
+    fail_apt "apt could not read its package lists (no network, or a mirror down?): nothing was installed"
+  # A package that has no candidate here (another distribution, a release without it) is
+  # named, rather than leaving apt to refuse the whole list.
+  unknown=()
+  for p in "${missing[@]}"; do
+    candidate="$(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/ { print $2 }')"
+    [ -n "$candidate" ] && [ "$candidate" != "(none)" ] || unknown+=("$p")
+  done
+  if [ ${#unknown[@]} -gt 0 ]; then
+    say "this system's apt has no package ${unknown[*]}: it is not Debian 12, or its sources lack" \
+        "them. The demo needs (Debian names): $(sed 's/#.*//' "$here/deps/demo.txt" | xargs);" \
+        "other systems' names: docs/other-systems.md. Nothing was installed."
+    exit 1
+  fi
+  run_apt apt-get install -y -q --no-install-recommends --download-only "${missing[@]}" ||
+    fail_apt "downloading the packages failed (no network, or a disk too full?): nothing was installed"
+  run_apt apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    fail_apt "installing the packages failed (apt's output above)"
 fi
-echo "kabrino: installing ${#missing[@]} missing Debian packages (a few minutes the first time)"
-log="$(mktemp /tmp/kabrino_install.XXXXXX)"
-trap 'rm -f "$log"' EXIT
-if ! { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
-    >"$log" 2>&1; then
-  cat "$log" >&2
-  echo "kabrino: installing the packages failed (apt's output above)" >&2
-  exit 1
+
+if [ "$fetch_qemu" -eq 1 ]; then
+  # Without it only those cases skip, saying why.
+  if [ "$quiet" -eq 1 ]; then
+    "${SUDO[@]}" bash "$here/fetch-qemu-i386.sh" >/dev/null 2>&1 || true
+  elif ! "${SUDO[@]}" bash "$here/fetch-qemu-i386.sh"; then
+    say "the 32-bit Windows build is built and checked but not run here"
+  fi
 fi
+exit 0

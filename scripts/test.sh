@@ -40,7 +40,7 @@ bash "$root/scripts/build-web.sh"
 npm ci --prefix "$root/tests/web" --no-audit --no-fund
 
 stage "normal build"
-bash "$root/scripts/build.sh" "$root/build"
+bash "$root/scripts/build.sh" "$root/build" -DBUILD_TESTING=ON
 # The release packages from these builds, so the run below unpacks and runs them (label package).
 stage "release packages"
 bash "$root/scripts/package.sh"
@@ -65,8 +65,8 @@ stage "AddressSanitizer + UndefinedBehaviorSanitizer tests"
   ctest --output-on-failure -j "$jobs" -R "^e2e_(start_loop|question_)")
 
 stage "ThreadSanitizer build and tests (the parts that run threads: media, shell, capture tool)"
-cmake -S "$root" -B "$root/build-tsan" -G Ninja -DKABRINO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build-tsan" -j "$jobs" --target threaded_tests
+bash "$root/scripts/build.sh" "$root/build-tsan" -DKABRINO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  --targets threaded_tests
 # Mesa's own threads are suppressed by name (tests/tsan.supp); everything else halts the run.
 (cd "$root/build-tsan" && TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan.supp" \
   ctest --output-on-failure -j "$jobs" -L threads)
