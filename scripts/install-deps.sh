@@ -93,7 +93,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     if [ "$quiet" -eq 1 ]; then
       "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1
     else
-      "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "$@"
+      "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "$@" 2>&1 | tee -a "$log"
     fi
   }
   fail_apt() {
@@ -109,8 +109,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$wants_i386" -eq 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     run_apt dpkg --add-architecture i386 || fail_apt "adding Debian's i386 architecture failed"
   fi
-  run_apt apt-get update -q ||
+  # apt-get update only warns when a source cannot be reached.
+  if ! run_apt apt-get update -q || grep -q "^[WE]: Failed to fetch\|^E: " "$log"; then
     fail_apt "apt could not read its package lists (no network, or a mirror down?): nothing was installed"
+  fi
   # A package that has no candidate here (another distribution, a release without it) is
   # named, rather than leaving apt to refuse the whole list.
   unknown=()

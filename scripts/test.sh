@@ -45,7 +45,11 @@ bash "$root/scripts/build.sh" "$root/build" -DBUILD_TESTING=ON
 stage "release packages"
 bash "$root/scripts/package.sh"
 stage "normal tests"
-(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+(cd "$root/build" && ctest --output-on-failure -j "$jobs" -LE clean_root)
+# It downloads, installs and builds in a root of its own: alone, so it neither starves nor is
+# starved by the tests above.
+stage "the demo's command in a clean Debian 12 root"
+(cd "$root/build" && ctest --output-on-failure -L clean_root)
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 bash "$root/scripts/build.sh" "$root/build-asan" -DKABRINO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
