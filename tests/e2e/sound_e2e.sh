@@ -107,6 +107,7 @@ if [ "${case_name#disk_}" != "$case_name" ]; then
 else
     start_pulse "$work_dir/pulse" || fail "no PulseAudio server"
     start_recording "$work_dir/recording.raw" || fail "no recording"
+    recording_began="$(date +%s.%N)"
     export SDL_AUDIODRIVER=pulseaudio
 fi
 
@@ -123,6 +124,10 @@ fi
 demo_pid=$!
 answer_question "$answer"
 echo "window_after_s $((SECONDS - started))"
+# The show starts with its window: the program's own moment, which the drain is timed from.
+show_start=()
+[ -n "${recording_began:-}" ] &&
+    show_start=(--show-start "$(awk -v a="$recording_began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')")
 
 if [ "$case_name" = device_gone ]; then
     playing() { pactl list short sink-inputs 2>/dev/null | grep -q .; }
@@ -194,7 +199,7 @@ song)
     ;;
 drain)
     "$audio_check" drain "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/recording.raw" \
-        --within 60 --seconds 20 --after 8 "${stream[@]}"
+        --within 60 --seconds 20 --after 8 "${show_start[@]}" "${stream[@]}"
     heard=$?
     expect_notices 0
     [ "$heard" -eq 0 ] || fail "the song and the drain sound were not played as they are"
