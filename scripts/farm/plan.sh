@@ -4,8 +4,9 @@
 #   plan.sh DIR N [--frames F | --until-end] [--seed S] [--dt LIST] [--fps 60|50]
 #           [--size WxH] [--supersample K] [--renderer PATH] [--archive]
 # Writes into DIR (a folder every chunk can reach): cues.txt (the sound for the join),
-# chunks.txt ("INDEX FIRST LAST" a line), options (the drawing options, one a line) and
-# capture (the tool's path). The capture tool is $KABRINO_CAPTURE, else build/kabrino-capture.
+# chunks.txt ("INDEX FIRST LAST" a line), options (the drawing options, one a line), capture
+# (the tool's path) and farm-scripts (this folder, for a batch job that runs from a copy).
+# The capture tool is $KABRINO_CAPTURE, else build/kabrino-capture.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 capture="${KABRINO_CAPTURE:-$root/build/kabrino-capture}"
@@ -50,6 +51,7 @@ last=$frames
   for a in "${draw[@]}"; do printf '%s\n' "$a"; done
 } >"$dir/options"
 printf '%s\n' "$capture" >"$dir/capture"
+printf '%s\n' "$root/scripts/farm" >"$dir/farm-scripts"
 : >"$dir/chunks.txt"
 for ((i = 0; i < chunks; i++)); do
   first=$((1 + i * last / chunks))

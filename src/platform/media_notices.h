@@ -8,6 +8,7 @@ constexpr size_t kMediaNameSize = 256;
 
 // Why a sound is not heard, in the same words on every system.
 inline constexpr char kNoSoundDevice[] = "no sound device";
+inline constexpr char kSoundDeviceLost[] = "the sound device went away";
 inline constexpr char kFileNotFound[] = "not found";
 inline constexpr char kNotPlayableMp3[] = "not a playable MP3";
 

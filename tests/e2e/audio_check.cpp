@@ -11,9 +11,11 @@
 //       fails, unless --real-time (a recording of a live sound server on a machine that may
 //       be busy), where they are only listed.
 //   audio_check drain SONG.mp3 DRAIN.mp3 RECORDING [--within S] [--seconds N] [--after S]
-//                     [--drain-at S] [--stream-reported]
+//                     [--drain-at S] [--show-start S] [--stream-reported]
 //       The song as above (always --real-time), then the drain sound: it starts exactly once,
-//       at the show's 143 s (or S) after the song's start (-2 s to +15 s),
+//       at the show's 143 s (or S) after the show's start (-2 s to +15 s): the moment the
+//       program gave, S seconds into the recording (--show-start: its window appearing), else
+//       where the song is found to start (which a starved stream can move),
 //       the song is heard until then, and the drain sound is followed from its own start
 //       for S seconds (default 8) with no restart.
 //   --stream-reported: the stream is another's (Wine's player, which starves on a busy
@@ -55,6 +57,7 @@ struct Options {
     double seconds = 10;
     double after = 8;
     double drainAt = 143;  // the show's time when the bath starts to drain
+    double showStart = -1;  // the show's start in the recording, as the program gave it
     bool realTime = false;
     bool streamReported = false;
 };
@@ -83,7 +86,7 @@ int usage()
                  "usage: audio_check song SONG.mp3 RECORDING [--within S] [--seconds N] [--real-time]\n"
                  "                        [--stream-reported]\n"
                  "       audio_check drain SONG.mp3 DRAIN.mp3 RECORDING [--within S] [--seconds N] [--after S]\n"
-                 "                         [--drain-at S] [--stream-reported]\n"
+                 "                         [--drain-at S] [--show-start S] [--stream-reported]\n"
                  "       audio_check silent RECORDING\n");
     return 2;
 }
@@ -301,8 +304,14 @@ int drainMode(const Options& options)
     if (before.restarts() > 0)
         fail("the song started over before the drain");
     // The recording runs on the wall clock, as the show does: gaps delay the song, not the
-    // moment the drain sound is asked for.
-    const double at = recording.seconds(drainStart - start);
+    // moment the drain sound is asked for. Timed from the program's own moment where it gave
+    // one: a stream garbled from its start lets the song be found late, which would make the
+    // drain look early.
+    figure("drain_after_song_start_s", recording.seconds(drainStart - start));
+    const double at = options.showStart >= 0 ? recording.seconds(drainStart) - options.showStart
+                                             : recording.seconds(drainStart - start);
+    if (options.showStart >= 0)
+        figure("show_start_in_recording_s", options.showStart);
     figure("song_position_at_drain_s", song.seconds(before.referenceEnd));
     figure("drain_start_s", at);
     figure("drain_start_late_s", at - options.drainAt);
@@ -363,6 +372,8 @@ int main(int argc, char** argv)
             options.after = std::atof(argv[++i]);
         else if (arg == "--drain-at" && hasValue)
             options.drainAt = std::atof(argv[++i]);
+        else if (arg == "--show-start" && hasValue)
+            options.showStart = std::atof(argv[++i]);
         else if (arg == "--real-time")
             options.realTime = true;
         else if (arg == "--stream-reported")

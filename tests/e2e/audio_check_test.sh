@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # audio_check's verdicts, whole: recordings spliced here from the show's MP3s, each with one
 # fault of the program's (a restart, the wrong sound, the drain sound twice or late) or one
-# kind of starved stream, judged with and without --stream-reported.
+# kind of starved stream, judged with and without --stream-reported. A stream that starts 3 s
+# late moves the song's start, and with it a drain timed from there (drain_song_late); timed
+# from the show's start as the program gives it, the drain is in its time (drain_from_show),
+# and one asked for early is still caught (drain_early_in_show).
 #   audio_check_test.sh AUDIO_CHECK MUSIC_DIR
 set -uo pipefail
 audio_check="$1"
@@ -57,6 +60,9 @@ drain_clean_reported|0| song:0-3 drain:0-5               | drain --seconds 1 --d
 drain_twice         |1| song:0-3 drain:0-2 drain:0-5     | drain --seconds 1 --drain-at 3 --after 4 --stream-reported
 drain_late          |1| song:0-20 drain:0-5              | drain --seconds 1 --drain-at 3 --after 4 --stream-reported
 drain_early         |1| song:0-3 drain:0-5               | drain --seconds 1 --drain-at 6 --after 4 --stream-reported
+drain_song_late     |1| silence:3 song:0-5 drain:0-5     | drain --seconds 1 --drain-at 8 --after 4 --stream-reported
+drain_from_show     |0| silence:3 song:0-5 drain:0-5     | drain --seconds 1 --drain-at 8 --after 4 --stream-reported --show-start 0
+drain_early_in_show |1| song:0-4 drain:0-5               | drain --seconds 1 --drain-at 4 --after 4 --stream-reported --show-start 3
 song_unheard_judged |1| noise:1.5 drain:0-5              | drain --seconds 0.5 --drain-at 1.5 --after 4
 song_unheard        |0| noise:1.5 drain:0-5              | drain --seconds 0.5 --drain-at 1.5 --after 4 --stream-reported
 nothing_before_drain|1| silence:1.5 drain:0-5            | drain --seconds 0.5 --drain-at 1.5 --after 4 --stream-reported

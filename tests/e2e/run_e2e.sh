@@ -184,7 +184,28 @@ if [ "$case_name" = shader_report ]; then
     export MESA_SHADER_READ_PATH="$work_dir/read"
 fi
 
+# The display gone under the demo: its own one line, exit code 1 (not a signal, so no core
+# dump), within a bound a hang would cost; the display mode's question not left behind.
+display_went_away() {
+    grep -q "^kabrino: the display .* went away" "$work_dir/stderr" || fail "no word that the display went away"
+}
+end_display() {
+    end_pid "$xvfb_pid"
+    xvfb_pid=""
+}
+
 case "$case_name" in
+question_display_gone)
+    launch_demo
+    boxes="$(descendants "$demo_pid")"
+    [ -n "$boxes" ] || fail "no process shows the question"
+    end_display
+    expect_exit 10 1
+    display_went_away
+    wait_for 10 boxes_gone || fail "box processes left behind: $(ps -o pid=,stat=,args= -p "${boxes//$'\n'/,}")"
+    echo "PASS ($case_name)"
+    exit 0
+    ;;
 question_killed|question_interrupted|question_terminated|question_hung_up)
     # Ended while the question is open: the demo goes as a closed window does (killed, it has
     # no say), and its box with it.
@@ -360,6 +381,11 @@ quiet_no_sound_device)
     grep -q "^ALSA lib" "$work_dir/stderr" && fail "the sound library's own errors on standard error"
     press "$window" Escape
     expect_exit "$exit_seconds" 0
+    ;;
+display_gone)
+    end_display
+    expect_exit 10 1
+    display_went_away
     ;;
 hung_up)
     # Its terminal closed: the demo ends as a closed window does.

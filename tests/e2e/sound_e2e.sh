@@ -5,6 +5,9 @@
 #   disk_*   SDL's disk driver: exactly the samples the player queued, from its first one
 #            (not paced in real time, so no timing is judged).
 #   drain    PulseAudio with a null sink, recorded live with parec, the whole way to the drain.
+#   device_gone  PulseAudio's sink removed while the song plays (a USB headset pulled): the
+#            show runs on silent with one notice, through the drain sound's turn, and ends
+#            itself at its end code with exit code 0.
 # A KABRINO ending in .exe is the Windows build under 64-bit Wine, on the display and in the
 # prefix of the session in $KABRINO_WINE_SESSION (tests/windows/wine_session.sh), playing
 # through Wine's MCI into the same kind of PulseAudio server:
@@ -75,7 +78,7 @@ expect_silence() {
 run_dir="${KABRINO_SOUND_RUN_DIR:-$work_dir/run}"
 mkdir -p "$work_dir/run"
 [ -n "${KABRINO_SOUND_RUN_DIR:-}" ] || case "$case_name" in
-disk_both|drain|song)
+disk_both|drain|song|device_gone)
     cp "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/run/" ;;
 disk_drain_only)
     cp "$music/tubdrain.mp3" "$work_dir/run/" ;;
@@ -104,6 +107,7 @@ if [ "${case_name#disk_}" != "$case_name" ]; then
 else
     start_pulse "$work_dir/pulse" || fail "no PulseAudio server"
     start_recording "$work_dir/recording.raw" || fail "no recording"
+    recording_began="$(date +%s.%N)"
     export SDL_AUDIODRIVER=pulseaudio
 fi
 
@@ -120,6 +124,33 @@ fi
 demo_pid=$!
 answer_question "$answer"
 echo "window_after_s $((SECONDS - started))"
+# The show starts with its window: the program's own moment, which the drain is timed from.
+show_start=()
+[ -n "${recording_began:-}" ] &&
+    show_start=(--show-start "$(awk -v a="$recording_began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')")
+
+if [ "$case_name" = device_gone ]; then
+    playing() { pactl list short sink-inputs 2>/dev/null | grep -q .; }
+    wait_for 30 playing || fail "the song never reached the sound server"
+    sleep 3
+    stop_recording
+    sink="$(pactl list short modules | awk '$2 == "module-null-sink" { print $1 }')"
+    pactl unload-module "$sink" || fail "could not remove the sink"
+    echo "sink_removed_s $((SECONDS - started))"
+    lost() { grep -q "the sound device went away" "$work_dir/stderr"; }
+    wait_for 20 lost || fail "no word that the sound device went away"
+    echo "notice_s $((SECONDS - started))"
+    # The end code comes about 233 s into the show; a hang costs the bound.
+    wait_for 420 demo_gone || fail "the show did not end by itself ($((SECONDS - started)) s)"
+    echo "show_ended_s $((SECONDS - started))"
+    wait "$demo_pid"
+    code=$?
+    demo_pid=""
+    [ "$code" -eq 0 ] || fail "exit code $code"
+    expect_notices 1 "kabrino: the sound device went away, the show runs silent"
+    echo "PASS ($case_name)"
+    exit 0
+fi
 
 # The show runs on its own clock: wait it out, but not past its end or a hang.
 deadline=$((SECONDS + seconds))
@@ -168,7 +199,7 @@ song)
     ;;
 drain)
     "$audio_check" drain "$music/rubberduckie.mp3" "$music/tubdrain.mp3" "$work_dir/recording.raw" \
-        --within 60 --seconds 20 --after 8 "${stream[@]}"
+        --within 60 --seconds 20 --after 8 "${show_start[@]}" "${stream[@]}"
     heard=$?
     expect_notices 0
     [ "$heard" -eq 0 ] || fail "the song and the drain sound were not played as they are"

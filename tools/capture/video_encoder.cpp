@@ -60,6 +60,16 @@ std::string logTail(const std::string& logPath)
     return tail.empty() ? "(no message)" : tail;
 }
 
+// ffmpeg's words for a full disk, on whichever file it met it.
+bool logSaysDiskFull(const std::string& logPath)
+{
+    std::ifstream log(logPath);
+    for (std::string line; std::getline(log, line);)
+        if (line.find("No space left on device") != std::string::npos)
+            return true;
+    return false;
+}
+
 int openLog(std::string& path, std::string& error)
 {
     const char* tmp = std::getenv("TMPDIR");
@@ -183,6 +193,8 @@ bool VideoEncoder::open(const std::string& path, int width, int height, int fps,
         : std::vector<std::string>{"-c:v", "libx264", "-preset", "superfast", "-crf", "16",
                                    "-pix_fmt", "yuv420p", "-an", "-f", "mp4"};
     args.insert(args.end(), codec.begin(), codec.end());
+    // No random container ids or version strings: a chunk rendered again gives the same bytes.
+    args.insert(args.end(), {"-fflags", "+bitexact"});
     args.push_back(asFile(videoTemp_));
     const bool started = spawnFfmpeg(args, fds[0], logFd, pid_, error);
     ::close(fds[0]);
@@ -231,8 +243,8 @@ bool VideoEncoder::writeFrame(const uint8_t* rgbBottomUp, std::string& error)
             return false;
         }
         pid_ = -1;
-        error = "ffmpeg stopped taking frames (" + std::string(std::strerror(writeErrno)) + ", "
-            + how + "): " + logTail(logPath_);
+        error = failure("ffmpeg stopped taking frames (" + std::string(std::strerror(writeErrno)) + ", "
+                        + how + "): " + logTail(logPath_));
         abort();
         return false;
     }
@@ -252,7 +264,7 @@ bool VideoEncoder::endEncoder(std::string& error)
     }
     pid_ = -1;
     if (end == ChildEnd::Failed)
-        error = "ffmpeg failed (" + how + "): " + logTail(logPath_);
+        error = failure("ffmpeg failed (" + how + "): " + logTail(logPath_));
     return end == ChildEnd::Succeeded;
 }
 
@@ -293,9 +305,9 @@ bool VideoEncoder::joinSegments(const std::string& path, const std::vector<std::
         if (end == ChildEnd::Failed)
             pid_ = -1;
         if (end != ChildEnd::Succeeded) {
-            error = end == ChildEnd::Stopped ? "stopped"
-                                             : "ffmpeg failed to join the segments (" + how + "): "
-                    + logTail(logPath_);
+            error = end == ChildEnd::Stopped
+                ? "stopped"
+                : failure("ffmpeg failed to join the segments (" + how + "): " + logTail(logPath_));
             ok = false;
         }
     }
@@ -352,7 +364,7 @@ bool VideoEncoder::addSound(const std::vector<AudioCue>& cues, std::string& erro
         if (end == ChildEnd::Stopped)
             error = "stopped";
         else
-            error = "ffmpeg failed to add the sound (" + how + "): " + logTail(logPath_);
+            error = failure("ffmpeg failed to add the sound (" + how + "): " + logTail(logPath_));
         if (end == ChildEnd::Failed)
             pid_ = -1;
         abort();
@@ -364,6 +376,14 @@ bool VideoEncoder::addSound(const std::vector<AudioCue>& cues, std::string& erro
         mixed_ = audible;
     abort();
     return moved;
+}
+
+std::string VideoEncoder::failure(const std::string& what) const
+{
+    // The file the user asked for is named, not the temporary one ffmpeg was writing.
+    if (logSaysDiskFull(logPath_))
+        return "cannot write " + path_ + ": the disk is full (" + what + ")";
+    return "cannot write " + path_ + ": " + what;
 }
 
 void VideoEncoder::abort()

@@ -57,6 +57,8 @@ private:
     bool prepare(const std::string& path, int fps, bool archive, std::string& error, int& logFd);
     // Lays the cues over the finished video stream in videoTemp_ and moves the result into place.
     bool addSound(const std::vector<AudioCue>& cues, std::string& error);
+    // What ffmpeg's failure means for the output: its name, and a full disk said as such.
+    std::string failure(const std::string& what) const;
 
     std::string path_;
     std::string videoTemp_;

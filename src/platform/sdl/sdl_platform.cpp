@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include "platform/sdl/box_process.h"
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/sound_player.h"
 #include "platform/sdl/message_boxes.h"
 #include "platform/sdl/quit_signals.h"
@@ -92,6 +93,7 @@ public:
             error = kNoDisplay;
             return false;
         }
+        endWhenDisplayGoes();
         // The start-up question's process loads while SDL starts.
         boxes_.startSpare();
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

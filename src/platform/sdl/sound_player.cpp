@@ -42,6 +42,7 @@ struct Track {
     bool ended = false;
     bool failed = false;
     bool noDevice = false;  // failed because no sound device would open
+    bool deviceLost = false;  // failed because the device went away while it played
     const char* why = "";   // why it failed, when it was not the device
     Mp3Stream stream;
     SDL_AudioDeviceID device = 0;
@@ -63,6 +64,7 @@ void Track::clear(uint32_t newGeneration)
     ended = false;
     failed = false;
     noDevice = false;
+    deviceLost = false;
     why = "";
     device = 0;
     deviceStarted = false;
@@ -153,6 +155,14 @@ uint32_t queuedMs(const Track& track)
 // Keeps the device fed a little ahead; notices the end of the file and of the sound.
 void pump(Track& track)
 {
+    // A device pulled out (a USB headset, a PulseAudio sink removed) stops taking sound: SDL
+    // marks it stopped and would go on draining the queue in silence.
+    if (track.device != 0 && SDL_GetAudioDeviceStatus(track.device) == SDL_AUDIO_STOPPED) {
+        track.failed = true;
+        track.deviceLost = true;
+        stopTrack(track);
+        return;
+    }
     for (int step = 0; step < kStepsPerWake; ++step) {
         if (track.device != 0 && queuedMs(track) >= kQueueAheadMs)
             break;
@@ -217,7 +227,9 @@ void report(const Track& track)
         return;
     if (track.failed) {
         if (status.state != SoundState::Failed) {
-            if (track.noDevice)
+            if (track.deviceLost)
+                player.notices.tell("", kSoundDeviceLost);
+            else if (track.noDevice)
                 player.notices.tell("", kNoSoundDevice);
             else
                 player.notices.tell(status.file, track.why);
