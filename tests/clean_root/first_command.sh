@@ -77,7 +77,7 @@ expect_refusal "no network" "nothing was installed" \
 # ended with Esc; exit 0.
 expect_show() {  # WHAT
     local who code
-    built_at() { grep -q "kabrino: building" "$work_dir/out" && echo $((SECONDS - started)); }
+    built_at() { grep -q "kabrino: building" "$work_dir/out"; }
     wait_for 900 built_at || fail "$1: no build within 15 minutes"
     echo "$1: building after $((SECONDS - started)) s"
     wait_for 900 found_window "Full Screen?" || fail "$1: no question within 15 minutes"
@@ -115,7 +115,8 @@ installed=$(($(root_package_count) - packages_before))
 installed_mb=$(($(root_installed_mb) - mb_before))
 echo "with sudo: installed $installed packages, $installed_mb MB"
 for file in "$dest/build/kabrino" "$dest/build/music/rubberduckie.mp3" "$dest/build/music/tubdrain.mp3"; do
-    [ "$(stat -c %U "$clean_root$file" 2>/dev/null)" = stranger ] || fail "$file is not the user's"
+    [ "$(stat -c %u "$clean_root$file" 2>/dev/null)" = "$(in_root id -u stranger)" ] ||
+        fail "$file is not the user's"
 done
 # Only the demo's set: nothing of the tests' world came along.
 for package in xvfb wine64 chromium firefox-esr slurm-wlm munge emscripten npm libgtest-dev; do
@@ -129,6 +130,12 @@ started=$SECONDS
 as_user stranger bash "$dest/scripts/run.sh" >"$work_dir/out" 2>&1 &
 demo_pid=$!
 expect_show "as the user"
+
+# The rest of the demo alone with CMake: the capture tool, without a test or benchmark package.
+in_root runuser -u stranger -- env -i HOME=/home/stranger PATH=/usr/bin:/bin \
+    cmake --build "$dest/build" --target kabrino-capture >"$work_dir/out" 2>&1 ||
+    fail "the capture tool did not build with the demo's packages alone"
+echo "the capture tool built with the demo's packages alone"
 
 expect_refusal "no display after the build" "no display" \
     in_root runuser -u stranger -- env -i HOME=/home/stranger PATH=/usr/bin:/bin \
