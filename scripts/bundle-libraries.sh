@@ -38,7 +38,10 @@ declare -A licence=(
 # GLVND's libOpenGL is not on every system; libGL.so.1, which every GL driver provides, holds
 # the same GL entry points, so the program and GLU are pointed at it.
 to_libgl() {  # FILE
-    if objdump -p "$1" | grep -q "NEEDED *libOpenGL\.so\.0$"; then
+    # Read whole first: grep -q closing the pipe early would fail it under pipefail.
+    local headers
+    headers="$(objdump -p "$1")"
+    if grep -q "NEEDED *libOpenGL\.so\.0$" <<<"$headers"; then
         patchelf --replace-needed libOpenGL.so.0 libGL.so.1 "$1"
         changes+=("$(basename "$1"): its libOpenGL.so.0 dependency replaced by libGL.so.1 (patchelf), so the system's GL library serves it")
     fi

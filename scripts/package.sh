@@ -116,8 +116,10 @@ $tarball ($(size "$tarball"))
     the other libraries a default install may lack are in lib/ (lib/LIBRARIES.txt).
 $deb ($(size "$deb"))
     Debian 12: apt install ./$deb, then "$KABRINO_NAME" in the games menu.
-$KABRINO_NAME-$version-win64.zip ($(size "$KABRINO_NAME-$version-win64.zip")), $KABRINO_NAME-$version-win32.zip ($(size "$KABRINO_NAME-$version-win32.zip"))
-    Windows, 64-bit or 32-bit: unpack, start kabrino.exe (the two MP3s stay beside it).
+$KABRINO_NAME-$version-win64.zip ($(size "$KABRINO_NAME-$version-win64.zip"))
+    Windows, 64-bit: unpack, start kabrino.exe (the two MP3s stay beside it).
+$KABRINO_NAME-$version-win32.zip ($(size "$KABRINO_NAME-$version-win32.zip"))
+    Windows, 32-bit: the same for 32-bit Windows.
 SHA256SUMS
     The SHA-256 of each file here: sha256sum -c SHA256SUMS
 TEXT

@@ -309,7 +309,7 @@ win_readme)
         ending="$(sed -n '/^Controls/,/^$/p' <<<"$readme" | grep "end it\.$")" || fail "README.txt names no keys that end it"
         grep -qxF "$ending" <<<"$strings" || fail "$arch: the exe does not say \"$ending\""
         # The Windows box is Yes/No: the mouse or Return, and Escape does not answer it.
-        windows="$(grep -A1 "^On Windows:" <<<"$readme" | tr '\n' ' ')"
+        windows="$(grep -A1 "^On Windows:" <<<"$readme" | tr -s '\n ' '  ')"
         [[ "$windows" == *"click Yes or No"* && "$windows" == *"Return for Yes"* ]] ||
             fail "README.txt does not say how the Windows box is answered: $windows"
         [[ "$windows" == *"Escape does nothing"* ]] || fail "README.txt lets Escape answer the Windows box: $windows"
