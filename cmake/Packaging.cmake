@@ -3,15 +3,17 @@
 # a menu entry with its icon, AppStream metainfo, a manual page, the licence and changelog.
 # scripts/package.sh runs CPack on this tree; the version is the project's.
 
-# Who answers for the package: the project, not a person.
-set(KABRINO_MAINTAINER "kabrino developers <kabrino@users.noreply.github.com>")
-
-# @VERSION@ in the texts below becomes the project's version.
+# The texts with the release's identity (cmake/Release.cmake) filled in, into
+# build/packaging/: what the Debian package installs, what scripts/package.sh puts in the
+# tarball and the zips, and release.env, from which that script reads the same identity.
 set(VERSION ${PROJECT_VERSION})
 set(KABRINO_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
-foreach(text README.txt kabrino.6 kabrino-capture.1)
-  configure_file(${KABRINO_PACKAGING}/${text} ${CMAKE_BINARY_DIR}/packaging/${text} @ONLY)
+set(KABRINO_TEXTS ${CMAKE_BINARY_DIR}/packaging)
+set(KABRINO_METAINFO ${KABRINO_APPSTREAM_ID}.metainfo.xml)
+foreach(text README.txt kabrino.6 kabrino-capture.1 copyright changelog release.env)
+  configure_file(${KABRINO_PACKAGING}/${text} ${KABRINO_TEXTS}/${text} @ONLY)
 endforeach()
+configure_file(${KABRINO_PACKAGING}/metainfo.xml ${KABRINO_TEXTS}/${KABRINO_METAINFO} @ONLY)
 
 install(TARGETS kabrino RUNTIME DESTINATION games)
 # Stripped by CPack (below), and without the compilers' version notes that strip leaves.
@@ -20,8 +22,8 @@ install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.com
 install(FILES ${KABRINO_MUSIC_DIR}/rubberduckie.mp3 ${KABRINO_MUSIC_DIR}/tubdrain.mp3
         DESTINATION share/games/kabrino)
 install(FILES ${KABRINO_PACKAGING}/kabrino.desktop DESTINATION share/applications)
-install(FILES ${KABRINO_PACKAGING}/io.github.kabrino.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/README.txt ${KABRINO_PACKAGING}/copyright
+install(FILES ${KABRINO_TEXTS}/${KABRINO_METAINFO} DESTINATION share/metainfo)
+install(FILES ${KABRINO_TEXTS}/README.txt ${KABRINO_TEXTS}/copyright
         DESTINATION share/doc/kabrino)
 
 # The icon: the project's SVG, and PNGs rendered from it at install time (rsvg-convert, from
@@ -37,8 +39,8 @@ foreach(size 48 64 128 256)
 endforeach()
 
 # The manual page and the changelog, compressed as Debian keeps them (no name or date inside).
-foreach(pair "${CMAKE_BINARY_DIR}/packaging/kabrino.6|share/man/man6/kabrino.6.gz"
-             "${KABRINO_PACKAGING}/changelog|share/doc/kabrino/changelog.gz")
+foreach(pair "${KABRINO_TEXTS}/kabrino.6|share/man/man6/kabrino.6.gz"
+             "${KABRINO_TEXTS}/changelog|share/doc/kabrino/changelog.gz")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 source)
   list(GET pair 1 target)
@@ -50,9 +52,9 @@ foreach(pair "${CMAKE_BINARY_DIR}/packaging/kabrino.6|share/man/man6/kabrino.6.g
 endforeach()
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME kabrino)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "kabrino")
+set(CPACK_PACKAGE_VENDOR "${KABRINO_MAINTAINER_NAME}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "self-running real-time OpenGL demo with a bath tub and rubber ducks")
 # The long description, below the summary line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A bath tub in a tiled room, seen from a slowly swinging camera. The water
@@ -64,6 +66,7 @@ about four minutes.
 It needs OpenGL 2.0; Mesa's software renderer is enough.")
 set(CPACK_PACKAGE_CONTACT "${KABRINO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KABRINO_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Builds the show for web browsers with Debian's emscripten into build-web/ and writes a static
-# site to build-web/site/ (index.html, kabrino.js, kabrino.wasm and the two MP3s), ready for
-# any static web server; also the capture tool's state snapshots for node (build-web/
-# kabrino-capture.js).
-#   bash scripts/build-web.sh [BUILD_ROOT]   (default: the repository)
+# site to build-web/site/ (scripts/web-site.sh: index.html, the program's script and wasm
+# named by their content, the icon, the preview and the two MP3s), ready for any static web
+# server; also the capture tool's state snapshots for node (build-web/kabrino-capture.js).
+#   bash scripts/build-web.sh [--site-url URL] [BUILD_ROOT]   (default: the repository)
+# --site-url: the address the site will be served from, for the link previews' absolute URLs.
+# Installs and builds only what the page needs: emscripten, and the native music tool without
+# the tests.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+site_args=()
+if [ "${1:-}" = --site-url ]; then
+  [ $# -ge 2 ] || { echo "build-web.sh: --site-url needs an address" >&2; exit 2; }
+  site_args=(--site-url "$2")
+  shift 2
+fi
 out="${1:-$root}"
 bash "$root/scripts/install-deps.sh" --set web
 jobs="$(nproc)"
@@ -21,19 +30,4 @@ dir="$out/build-web"
 emcmake cmake -S "$root" -B "$dir" -G Ninja "${KABRINO_CACHE_ARGS[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir" -j "$jobs" --target kabrino kabrino-capture kabrino-wasm-lanes-test
 
-site="$dir/site"
-rm -rf "$site"
-mkdir -p "$site"
-cp "$dir/kabrino.js" "$dir/kabrino.wasm" "$root/packaging/kabrino.svg" \
-   "$out/build/music/rubberduckie.mp3" "$out/build/music/tubdrain.mp3" "$site/"
-# The page counts the program's bytes as they arrive against this size.
-sed "s/@WASM_BYTES@/$(stat -c %s "$site/kabrino.wasm")/" "$root/src/platform/web/index.html" > "$site/index.html"
-# The preview for links shared elsewhere, a frame the capture tool made.
-cp "$root/docs/screenshot.jpg" "$site/preview.jpg"
-# Compressed copies beside the text and program files, for servers that hand out a file's .br
-# or .gz in its place (docs/web.md); the MP3s and the JPEG are compressed already.
-for file in index.html kabrino.js kabrino.wasm kabrino.svg; do
-  gzip -9 -n -k -f "$site/$file"
-  brotli -q 11 -k -f "$site/$file"
-done
-echo "built $site: $(ls "$site" | tr '\n' ' ')"
+bash "$root/scripts/web-site.sh" "$dir" "$out/build/music" "$dir/site" "${site_args[@]}"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The manual pages in packaging/ against the programs: manual_pages_test.sh KABRINO CAPTURE
-# Each renders without a troff warning, and names every option its program's --help lists,
-# so an option added to a program and not to its page shows up here.
+# The manual pages as the build writes them (build/packaging/, the version filled in) against
+# the programs: manual_pages_test.sh KABRINO CAPTURE PAGES_DIR
+# Each renders without a troff warning, names the program's own version, and names every
+# option its program's --help lists, so an option added to a program and not to its page
+# shows up here.
 set -uo pipefail
 kabrino="$1"
 capture="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-packaging="$here/../../packaging"
+packaging="$3"
 failed=0
 
 command -v man >/dev/null || { echo "FAIL: man is not installed (Debian package man-db)"; exit 1; }
@@ -20,6 +21,12 @@ for pair in "$kabrino|kabrino.6" "$capture|kabrino-capture.1"; do
     fi
     # The page as a reader sees it, with troff's hyphens and escapes resolved.
     text="$(LC_ALL=C MANWIDTH=200 man -l "$page" 2>/dev/null | col -b)"
+    # Both pages belong to the kabrino release of the program's own version.
+    version="kabrino $(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version | awk '{ print $NF }')"
+    if ! grep -qF "$version" <<<"$text"; then
+        echo "FAIL: $(basename "$page") does not name '$version'"
+        failed=1
+    fi
     options="$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help | grep -oE '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u)"
     [ -n "$options" ] || { echo "FAIL: $program --help lists no options"; failed=1; }
     for option in $options; do

@@ -8,7 +8,10 @@ if [ ! -f "$site/index.html" ]; then
   echo "SKIP: no $site/index.html: build it with bash scripts/build-web.sh"; exit 77
 fi
 failed=0
-for file in index.html kabrino.js kabrino.wasm kabrino.svg; do
+# The program's script and wasm by the names the page loads them under.
+program="$(grep -oE 'kabrino\.[0-9a-f]+\.(js|wasm)' "$site/index.html" | sort -u)"
+[ "$(wc -l <<<"$program")" -eq 2 ] || { echo "FAIL: index.html names no hashed script and wasm: $program"; exit 1; }
+for file in index.html $program kabrino.svg; do
   for kind in gz br; do
     copy="$site/$file.$kind"
     if [ ! -f "$copy" ]; then

@@ -341,13 +341,16 @@ async function run() {
       return {
         title: document.title,
         description: content('meta[name=description]'),
-        preview: await status(content('meta[property="og:image"]')),
+        // Absolute when the build was given the site's address, else left out.
+        previewAddress: content('meta[property="og:image"]'),
+        preview: await status('preview.jpg'),
         icon: await status(document.querySelector('link[rel=icon]').href),
         loading: getComputedStyle(document.getElementById('loading')).display,
       };
     });
     if (!about.title.startsWith('kabrino!') || about.description.length < 40) fail(`title "${about.title}", description "${about.description}"`);
     if (about.preview !== 200 || about.icon !== 200) fail(`preview image ${about.preview}, icon ${about.icon}`);
+    if (about.previewAddress && !/^https?:\/\/[^/]+\/.*preview\.jpg$/.test(about.previewAddress)) fail(`og:image is "${about.previewAddress}", not an absolute URL`);
     if (about.loading !== 'none') fail('the loading notice stays beside the question');
 
     // Esc in the question is No.
