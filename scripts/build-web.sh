@@ -21,7 +21,11 @@ jobs="$(nproc)"
 source "$root/scripts/compiler-cache.sh"
 
 # The music is composed by a native tool of the build.
-cmake -S "$root" -B "$out/build" -G Ninja "${KABRINO_CACHE_ARGS[@]}" -DBUILD_TESTING=OFF >/dev/null
+# A new tree leaves the tests out (their packages are not the page's); an existing one keeps
+# its own choice.
+tests_off=()
+[ -f "$out/build/CMakeCache.txt" ] || tests_off=(-DBUILD_TESTING=OFF)
+cmake -S "$root" -B "$out/build" -G Ninja "${KABRINO_CACHE_ARGS[@]}" "${tests_off[@]}" >/dev/null
 cmake --build "$out/build" -j "$jobs" --target kabrino_music
 
 # Debian's emcc finds node's modules and its Python only when told.

@@ -130,18 +130,10 @@ linux_tar_clean_root)
     xvfb_pid=""
     demo_pid=""
     # Debian 12's base system, Mesa's GL driver and the X client libraries a desktop has.
-    root_dir="$(clean_root_make package-tarball libgl1-mesa-dri libgl1 libglx-mesa0 libx11-6 libxext6 \
-        libxcursor1 libxi6 libxfixes3 libxrandr2 libxrender1)" || fail "no clean Debian 12 root"
-    clean_root_enter "$root_dir"
-    # The helper's cleanup runs at exit beside this script's own (ending the demo, the Xvfb).
-    root_trap="$(trap -p EXIT)"
-    if [[ "$root_trap" != *e2e_run_at_exit* ]]; then
-        root_trap="${root_trap#trap -- }"
-        root_trap="${root_trap% EXIT}"
-        eval "root_cleanup() { eval $root_trap; }"
-        trap e2e_run_at_exit EXIT
-        at_exit root_cleanup
-    fi
+    clean_root_make package-tarball libgl1-mesa-dri libgl1 libglx-mesa0 libx11-6 libxext6 \
+        libxcursor1 libxi6 libxfixes3 libxrandr2 libxrender1
+    root_dir="$clean_root"
+    clean_root_enter
     end_demo() { end_pid "$demo_pid"; end_pid "$xvfb_pid"; }
     at_exit end_demo
     for lib in libSDL2-2.0.so.0 libmpg123.so.0 libGLU.so.1; do
