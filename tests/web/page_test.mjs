@@ -233,7 +233,6 @@ async function contextLossCase(page, errors, lines) {
   await waitInPage(page, 30, 'the song never started', (f) => (eval(f))() > 0.2, `(${songTime.toString()})`);
   await screenshot(page, 'before-loss');
   await loseContext(page);
-  const lostAt = Date.now();
   // Nothing can be drawn: no frame, the show's clock and the song held where they were.
   const held = await page.evaluate(showState);
   await sleep(2000);
@@ -245,9 +244,10 @@ async function contextLossCase(page, errors, lines) {
 
   if (testCase === 'context_not_restored') {
     // The page waits for the context while it is seen, then says so and offers to play again.
-    await waitInPage(page, 90, 'no end overlay when the context never came back',
-      () => document.getElementById('end').classList.contains('shown'));
-    const waited = (Date.now() - lostAt) / 1000;
+    // Timed in the page from the loss event; a late poll can only make the wait look longer.
+    const shownAt = await (await waitInPage(page, 90, 'no end overlay when the context never came back',
+      () => document.getElementById('end').classList.contains('shown') && performance.now())).jsonValue();
+    const waited = (shownAt - await page.evaluate(() => window.kabrinoContextEvents[0].at)) / 1000;
     const said = await page.$eval('#end-text', (e) => e.textContent);
     if (!said.includes('took its graphics away') || !said.includes('Play again')) fail(`the end overlay says "${said}"`);
     if (waited < 4.5) fail(`the page gave up ${waited.toFixed(1)} s after the loss, before its 5 s wait`);
