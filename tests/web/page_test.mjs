@@ -13,6 +13,12 @@
 //                   MP3).
 // CASE touch:       a phone's screen (390 x 844, touch): a tap on the picture does not end the
 //                   show, the close control does; portrait asks to turn the phone.
+// CASE context_lost: the WebGL context taken away mid-show (WEBGL_lose_context, as a phone does
+//                   to a background tab): no frame runs, the show time and the song stand
+//                   still; given back, the drawing is made again and the scene goes on from
+//                   the same show time and song position, with no GL error.
+// CASE context_not_restored: the context taken away for good: after its wait the page says so
+//                   and offers to play again, which loads the page anew and runs the show.
 // CASE slow_link:   over a 1.6 Mbit/s link the page says what it is and counts the program's
 //                   bytes while they arrive, then asks its question.
 // The server hands out a file's .br or .gz copy where the browser accepts it, as a server set
@@ -190,6 +196,106 @@ function heardRaw() {
   return btoa(text);
 }
 
+// Where the show stands: its clock, the frames drawn, the song's position and whether it plays.
+function showState() {
+  const sound = kabrinoPage.sound;
+  return {
+    showTime: Module._kabrinoShowTime() >>> 0,
+    frames: Module.HEAPF64[Module._kabrinoFrameCosts() / 8],
+    song: sound ? sound.currentTime : -1,
+    songPaused: sound ? sound.paused : true,
+    ended: document.getElementById('end').classList.contains('shown'),
+  };
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The page's context lost through WEBGL_lose_context, as the browser loses it; the extension
+// is kept in the page to give the context back later (a lost context hands out none).
+async function loseContext(page) {
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    window.kabrinoContextEvents = [];
+    for (const type of ['webglcontextlost', 'webglcontextrestored']) {
+      canvas.addEventListener(type, () => window.kabrinoContextEvents.push({ type, at: performance.now() }));
+    }
+    window.kabrinoLoseContext = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.kabrinoLoseContext.loseContext();
+  });
+  await waitInPage(page, 20, 'no webglcontextlost event',
+    () => window.kabrinoContextEvents.some((event) => event.type === 'webglcontextlost'));
+}
+
+async function contextLossCase(page, errors, lines) {
+  await page.click('#no');
+  await waitInPage(page, 60, 'no scene on the canvas', drawnScene);
+  await waitInPage(page, 60, 'the show time never passed 1 s', () => Module._kabrinoShowTime() > 1000);
+  await waitInPage(page, 30, 'the song never started', (f) => (eval(f))() > 0.2, `(${songTime.toString()})`);
+  await screenshot(page, 'before-loss');
+  await loseContext(page);
+  // Nothing can be drawn: no frame, the show's clock and the song held where they were.
+  const held = await page.evaluate(showState);
+  await sleep(2000);
+  const stillHeld = await page.evaluate(showState);
+  if (stillHeld.frames !== held.frames) fail(`${stillHeld.frames - held.frames} frames ran while the context was lost`);
+  if (stillHeld.showTime !== held.showTime) fail(`the show time moved from ${held.showTime} to ${stillHeld.showTime} ms while nothing could be drawn`);
+  if (!stillHeld.songPaused || stillHeld.song !== held.song) fail(`the song went on while the show stood still: ${held.song} s, then ${stillHeld.song} s (paused: ${stillHeld.songPaused})`);
+  if (stillHeld.ended) fail('the show ended within 2 s of the loss');
+
+  if (testCase === 'context_not_restored') {
+    // The page waits for the context while it is seen, then says so and offers to play again.
+    // Timed in the page from the loss event; a late poll can only make the wait look longer.
+    const shownAt = await (await waitInPage(page, 90, 'no end overlay when the context never came back',
+      () => document.getElementById('end').classList.contains('shown') && performance.now())).jsonValue();
+    const waited = (shownAt - await page.evaluate(() => window.kabrinoContextEvents[0].at)) / 1000;
+    const said = await page.$eval('#end-text', (e) => e.textContent);
+    if (!said.includes('took its graphics away') || !said.includes('Play again')) fail(`the end overlay says "${said}"`);
+    if (waited < 4.5) fail(`the page gave up ${waited.toFixed(1)} s after the loss, before its 5 s wait`);
+    const playing = await page.evaluate(() => Object.values(kabrinoPage.sounds).some((sound) => !sound.paused));
+    if (playing) fail('the music plays on after the show stopped');
+    const told = lines.filter((line) => line.includes('WebGL context was lost and not restored'));
+    if (told.length !== 1) fail(`the console told the loss ${told.length} times`);
+    await screenshot(page, 'not-restored');
+    // Play again: the page anew, with a context of its own, and the show on it.
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 120000 }), page.click('#again')]);
+    await page.evaluate(`window.kabrinoPictureStats = ${pictureStats.toString()}`);
+    await waitInPage(page, 60, 'no question after "Play again"', () => document.getElementById('question').classList.contains('shown'));
+    await page.click('#no');
+    await waitInPage(page, 60, 'no scene after "Play again"', drawnScene);
+    if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+    console.log(`PASS (${testCase}): held at show time ${held.showTime} ms, frame ${held.frames}, song ${held.song.toFixed(2)} s; "${said}" after ${waited.toFixed(1)} s; "Play again" loaded the page and drew the scene`);
+    return;
+  }
+
+  // Given back: the drawing made again, frames run on from the same show time.
+  await page.evaluate(() => window.kabrinoLoseContext.restoreContext());
+  const restoredAt = Date.now();
+  await waitInPage(page, 60, 'no frame after the context came back', (frames) => Module.HEAPF64[Module._kabrinoFrameCosts() / 8] > frames, held.frames);
+  const firstFrame = Date.now() - restoredAt;
+  const resumed = await page.evaluate(showState);
+  const frames = resumed.frames - held.frames;
+  // Each frame is given at most 100 ms; a show that ran on unseen, or started over, is outside.
+  if (!(resumed.showTime > held.showTime && resumed.showTime - held.showTime <= frames * 100)) {
+    fail(`the show time went from ${held.showTime} ms to ${resumed.showTime} ms in ${frames} frames after the context came back`);
+  }
+  // A song started over would stand behind where it was held.
+  if (!(resumed.song >= held.song)) fail(`the song stood at ${resumed.song} s once the context came back, held at ${held.song} s`);
+  await waitInPage(page, 60, 'no scene after the context came back', drawnScene);
+  await screenshot(page, 'restored');
+  // The song on from where it was held, not from its start.
+  const song = await (await waitInPage(page, 30, 'the song did not go on after the context came back', songPast, `(${songTime.toString()})`, held.song + 0.2)).jsonValue();
+  const glError = await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getError());
+  if (glError !== 0) fail(`GL error 0x${glError.toString(16)} after the context came back (an object of the lost context used?)`);
+  const misuse = lines.filter((line) => /WebGL: INVALID/.test(line));
+  if (misuse.length > 0) fail(`the browser reported: ${misuse.slice(0, 3).join(' | ')}`);
+  const after = await page.evaluate(showState);
+  if (after.ended || !(after.showTime > resumed.showTime)) fail(`the show did not run on: ${JSON.stringify(after)}`);
+  if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+  console.log(`PASS (${testCase}): held 2 s at show time ${held.showTime} ms (frame ${held.frames}, song ${held.song.toFixed(2)} s); ` +
+    `first frame ${firstFrame} ms after the restore at show time ${resumed.showTime} ms (${frames} frames); ` +
+    `song ${resumed.song.toFixed(2)} s then, ${song.toFixed(2)} s later; show time ${after.showTime} ms at frame ${after.frames}`);
+}
+
 async function run() {
   // What Firefox over WebDriver BiDi cannot be asked for: a touch screen, a throttled link.
   if (firefox && (testCase === 'touch' || testCase === 'slow_link')) {
@@ -330,6 +436,11 @@ async function run() {
       await waitInPage(page, 20, 'no end overlay after the close control', () => document.getElementById('end').classList.contains('shown'));
       if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
       console.log(`PASS (${testCase}): a tap on the picture left the show running, the close control ended it; picture ${shown.width} px wide`);
+      return;
+    }
+
+    if (testCase === 'context_lost' || testCase === 'context_not_restored') {
+      await contextLossCase(page, errors, lines);
       return;
     }
 

@@ -22,6 +22,11 @@ EMSCRIPTEN_KEEPALIVE const double* kabrinoFrameCosts()
     return &pageFrameCosts().frames;
 }
 
+EMSCRIPTEN_KEEPALIVE uint32_t kabrinoShowTime()
+{
+    return pageShowTime();
+}
+
 }  // extern "C"
 
 int main()

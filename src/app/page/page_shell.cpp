@@ -28,22 +28,72 @@ struct PageRun {
     PageFrameCosts costs{};
     bool graphicsReady = false;
     bool running = false;
+    // The context was taken away and the drawing is not made again yet: no frame runs.
+    bool drawingLost = false;
+    int32_t lostWaitMs = 0;  // page time the show has stood still for it
 };
 PageRun page;
+
+// How long the show waits, while the page is seen, for the browser to give the context
+// back; where it can, it does so within a second.
+constexpr int32_t kContextWaitMs = 5000;
+constexpr const char* kContextGoneText =
+    "The show stopped: the browser took its graphics away, and they could not be made again. "
+    "Play again to load the page anew.";
 
 void reportShader(const char* log, void*)
 {
     showPageMessage(kShaderReportCaption, log);
 }
 
-void endShow()
+void endShow(const char* why)
 {
     if (!page.running)
         return;
     page.running = false;
     emscripten_cancel_main_loop();
     closePageAudio();
-    showPageEnd();
+    showPageEnd(why);
+}
+
+void quitShow()
+{
+    endShow(nullptr);
+}
+
+// Nothing can be drawn: the show stands still, its sound held, so it goes on where it was.
+// The browser calls for no frames while the tab is hidden, so only time seen waiting counts.
+void waitForDrawing(int32_t elapsed)
+{
+    page.lostWaitMs += elapsed;
+    if (page.lostWaitMs >= kContextWaitMs) {
+        std::fprintf(stderr, "kabrino: the WebGL context was lost and not restored within %d ms\n",
+                     static_cast<int>(kContextWaitMs));
+        endShow(kContextGoneText);
+    }
+}
+
+void loseDrawing()
+{
+    page.drawingLost = true;
+    page.lostWaitMs = 0;
+    holdPageAudio();
+}
+
+// The context is back, empty: the drawing makes its programs, buffers and textures again;
+// the show is untouched and the next frame steps from now, not from when it was lost.
+void restoreDrawing()
+{
+    std::string error;
+    if (!page.path.init(*page.drawing, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
+        std::fprintf(stderr, "kabrino: the WebGL context came back, but %s\n", error.c_str());
+        if (page.running)
+            endShow(kContextGoneText);
+        return;
+    }
+    page.drawingLost = false;
+    page.lastFrame = pageTickCount();
+    releasePageAudio();
 }
 
 void runFrame()
@@ -51,12 +101,16 @@ void runFrame()
     const int32_t elapsed = pageFrameTime(pageTickCount(), page.lastFrame);
     if (elapsed == 0)
         return;
+    if (page.drawingLost) {
+        waitForDrawing(elapsed);
+        return;
+    }
     const double started = emscripten_get_now();
     const FrameResult frame = frameStep(page.run.show, page.run.scratch, elapsed);
     const double stepped = emscripten_get_now();
     playPageSound(frame.cue);
     if (frame.ended) {
-        endShow();
+        endShow(nullptr);
         return;
     }
     // The browser shows the canvas once the callback returns.
@@ -72,6 +126,9 @@ void beginShow()
     page.lastFrame = pageTickCount();
     page.costs = PageFrameCosts{};
     page.running = true;
+    page.lostWaitMs = 0;
+    if (page.drawingLost)
+        holdPageAudio();
     emscripten_set_main_loop(runFrame, 0, false);
 }
 
@@ -79,7 +136,8 @@ void beginShow()
 
 void startPage()
 {
-    setPageQuitHandler(endShow);
+    setPageQuitHandler(quitShow);
+    setPageContextHandlers(loseDrawing, restoreDrawing);
     std::string error;
     if (!createPageContext(error)) {
         const std::string reason = "no OpenGL context: " + error;
@@ -111,10 +169,20 @@ const PageFrameCosts& pageFrameCosts()
     return page.costs;
 }
 
+uint32_t pageShowTime()
+{
+    return page.run.show.timeline.showTime;
+}
+
 void playPageAgain()
 {
     if (!page.graphicsReady || page.running)
         return;
+    // The context never came back: a new page asks the browser for a new one.
+    if (page.drawingLost) {
+        reloadPage();
+        return;
+    }
     showPageCanvas(false);
     beginShow();
 }

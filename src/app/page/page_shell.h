@@ -1,5 +1,6 @@
 // The show in a web page: the start-up question as an overlay, the browser's main loop in
-// place of the render thread and its pacing, and an end that offers to play again.
+// place of the render thread and its pacing, and an end that offers to play again. A lost
+// WebGL context holds the show still (its sound too) until the drawing is made again.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,6 @@ struct PageFrameCosts {
     double drawingMs;
 };
 const PageFrameCosts& pageFrameCosts();
+
+// The show's clock, in milliseconds of show time (what the page's tests follow).
+uint32_t pageShowTime();

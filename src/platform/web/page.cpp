@@ -6,6 +6,8 @@
 namespace {
 
 PageQuitHandler quitHandler = nullptr;
+PageContextHandler contextLostHandler = nullptr;
+PageContextHandler contextRestoredHandler = nullptr;
 bool inFullScreen = false;
 
 void quit()
@@ -43,6 +45,21 @@ EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent* event, vo
     return EM_FALSE;
 }
 
+// True: the event's default is prevented, which asks the browser to restore the context.
+EM_BOOL onContextLost(int, const void*, void*)
+{
+    if (contextLostHandler != nullptr)
+        contextLostHandler();
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*)
+{
+    if (contextRestoredHandler != nullptr)
+        contextRestoredHandler();
+    return EM_TRUE;
+}
+
 void* procAddress(const char* name)
 {
     return emscripten_webgl_get_proc_address(name);
@@ -55,8 +72,11 @@ EM_JS(void, pageShowOverlay, (const char* id, const char* caption, const char* t
 EM_JS(void, pageShowCanvas, (int fullScreen), {
     kabrinoPage.showCanvas(fullScreen !== 0);
 });
-EM_JS(void, pageShowEnd, (), {
-    kabrinoPage.showEnd();
+EM_JS(void, pageShowEnd, (const char* why), {
+    kabrinoPage.showEnd(why ? UTF8ToString(why) : null);
+});
+EM_JS(void, pageReload, (), {
+    location.reload();
 });
 // clang-format on
 
@@ -89,6 +109,8 @@ bool createPageContext(std::string& error)
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouseDown);
     emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                              onFullScreenChange);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, onContextRestored);
     return true;
 }
 
@@ -100,6 +122,12 @@ GlProcLoader pageProcLoader()
 void setPageQuitHandler(PageQuitHandler handler)
 {
     quitHandler = handler;
+}
+
+void setPageContextHandlers(PageContextHandler lost, PageContextHandler restored)
+{
+    contextLostHandler = lost;
+    contextRestoredHandler = restored;
 }
 
 void showPageQuestion(const char* caption, const char* text)
@@ -117,10 +145,15 @@ void showPageMessage(const char* caption, const char* text)
     pageShowOverlay("message", caption, text);
 }
 
-void showPageEnd()
+void showPageEnd(const char* why)
 {
     inFullScreen = false;
-    pageShowEnd();
+    pageShowEnd(why);
+}
+
+void reloadPage()
+{
+    pageReload();
 }
 
 uint32_t pageTickCount()

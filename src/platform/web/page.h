@@ -16,6 +16,12 @@ GlProcLoader pageProcLoader();
 using PageQuitHandler = void (*)();
 void setPageQuitHandler(PageQuitHandler handler);
 
+// The browser took the canvas' WebGL context away (a phone does when its tab goes to the
+// background, a desktop when its graphics driver resets), or gave it back empty: everything
+// made in it is gone and must be made again. The page asks for it back.
+using PageContextHandler = void (*)();
+void setPageContextHandlers(PageContextHandler lost, PageContextHandler restored);
+
 // The start-up question as an overlay with Yes and No; the page's script calls the program's
 // kabrinoAnswer with the answer (asking the browser for full screen first on Yes, inside the
 // click, where the browser allows it).
@@ -25,8 +31,10 @@ void showPageCanvas(bool fullScreen);
 // A message in an overlay with one OK button, over whatever is shown.
 void showPageMessage(const char* caption, const char* text);
 // The show is over: full screen left, the canvas hidden, an overlay offers to play again (the
-// page's script then calls kabrinoPlayAgain).
-void showPageEnd();
+// page's script then calls kabrinoPlayAgain). `why` in place of the usual words, when given.
+void showPageEnd(const char* why = nullptr);
+// The page loaded anew: a fresh canvas, a fresh context, the question asked again.
+void reloadPage();
 
 // Milliseconds since the page loaded, wrapping at 2^32 as the desktop's tick count does.
 uint32_t pageTickCount();

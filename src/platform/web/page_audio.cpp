@@ -13,6 +13,12 @@ SoundChannel channel;
 EM_JS(void, pagePlaySound, (const char* file), {
     kabrinoPage.playSound(UTF8ToString(file));
 });
+EM_JS(void, pageHoldSound, (), {
+    kabrinoPage.holdSound();
+});
+EM_JS(void, pageReleaseSound, (), {
+    kabrinoPage.releaseSound();
+});
 EM_JS(void, pageStopSounds, (), {
     kabrinoPage.stopSounds();
 });
@@ -24,6 +30,16 @@ void playPageSound(SoundCue cue)
 {
     if (const char* file = channel.take(cue))
         pagePlaySound(file);
+}
+
+void holdPageAudio()
+{
+    pageHoldSound();
+}
+
+void releasePageAudio()
+{
+    pageReleaseSound();
 }
 
 void closePageAudio()
