@@ -230,7 +230,9 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
     // Where the platform can, while the question is open: the graphics set up and one frame
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
     // told once the window is there, as it would be without the early start.
-    const bool early = platform.createEarlyGlContext(kFrameWidth, kFrameHeight);
+    // Without a question there is nothing to overlap: the window comes at once.
+    const bool early =
+        work.display.kind == DisplayChoice::Kind::ask && platform.createEarlyGlContext(kFrameWidth, kFrameHeight);
     ShaderReportTarget reportTarget = {&platform, &flags};
     const ShaderReport report = {showShaderReport, &reportTarget};
     std::string graphicsError;

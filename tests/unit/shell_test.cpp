@@ -405,6 +405,8 @@ TEST_F(ShellTest, FullScreenStartUpNeverAsksNorChangesTheMode)
     platform.modes = kWideDisplay;
     platform.changeableModes = kWideDisplay;
     platform.tickAdvance = 10;
+    // Offered, but there is no question to overlap (and none to wait for).
+    platform.earlyContext = true;
     workLog.endShowAtFrame = 3;
     ShellWork work = fakeWork(run);
     work.drawing.draw = fakeDraw;
@@ -416,6 +418,7 @@ TEST_F(ShellTest, FullScreenStartUpNeverAsksNorChangesTheMode)
     for (const std::string& call : calls)
         EXPECT_NE(call.rfind("changeDisplayMode", 0), 0u) << call;
     EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(indexOf(calls, "createEarlyGlContext 1024x768"), calls.size());
     EXPECT_EQ(workLog.viewports, std::vector<std::string>{"1920x1080"});
     EXPECT_EQ(workLog.aspects, std::vector<float>(2, 1920.0f / 1080.0f));
 }
