@@ -127,6 +127,19 @@ fi
 
 geometry="$(screen_geometry)"
 [ "$geometry" = 1920x1080+0+0 ] || fail "the display is $geometry, not 1920x1080"
+# The pictures to compare with, made first: the live show is looked at within its first
+# seconds, whatever the load (later, its clock runs away from the frames it has drawn).
+case "$case_name" in
+fullscreen)
+    captures wide 1920x1080
+    captures tall 1440x1080
+    ;;
+window*)
+    captures wide 1280x720
+    captures tall 960x720
+    [ "$case_name" = window ] || captures small 800x600
+    ;;
+esac
 case "$case_name" in
 fullscreen) launch --fullscreen ;;
 window|window_resized) launch --window 1280x720 ;;
@@ -151,30 +164,26 @@ fullscreen)
     grep -q "Absolute upper-left X:  0$" <<<"$info" || fail "not at x 0: $info"
     grep -q "Absolute upper-left Y:  0$" <<<"$info" || fail "not at y 0: $info"
     [ "$(screen_geometry)" = "$geometry" ] || fail "the display mode changed to $(screen_geometry)"
-    captures wide 1920x1080
-    captures tall 1440x1080
     shaped "$work_dir/first.ppm" wide tall || fail "not the screen's picture"
     cat "$work_dir/shape"
     ;;
 window*)
     [ "$size" = 1280x720 ] || fail "the window is $size, not 1280x720"
-    captures wide 1280x720
-    captures tall 960x720
-    shaped "$work_dir/first.ppm" wide tall || fail "not the window's picture"
-    cat "$work_dir/shape"
     if [ "$case_name" != window ]; then
-        captures small 800x600
+        # At once, while the show is in its first seconds (the shot is judged afterwards).
         xdotool windowsize "$window" 800 600 || fail "xdotool windowsize"
         wait_for 10 eval 'xwininfo -id "$window" | grep -q "Width: 800$"' || fail "the window stayed $size"
         # A frame or two after the resize: looked at again until it fits, within the bound.
         for ((try = 0; ; try++)); do
+            sleep 0.5
             "$xhelper" shot "$window" "$work_dir/resized.ppm" >/dev/null || fail "no screenshot"
             shaped "$work_dir/resized.ppm" small wide && break
-            [ "$try" -lt 10 ] || fail "the picture did not follow the window's new shape"
-            sleep 1
+            [ "$try" -lt 5 ] || fail "the picture did not follow the window's new shape"
         done
         cat "$work_dir/shape"
     fi
+    shaped "$work_dir/first.ppm" wide tall || fail "not the window's picture"
+    cat "$work_dir/shape"
     ;;
 esac
 demo_running || fail "ended by itself"
