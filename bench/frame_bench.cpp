@@ -1,7 +1,9 @@
 // One whole drawn frame at 1024 x 768 (simulation, scroll-text stamp, drawing, finish) on
 // whatever GL the offscreen context gets (on a machine without a GPU that is llvmpipe), by
 // each drawing path: the classic one on its compatibility context, the shader one on
-// OpenGL ES 3.0. Each path gets a context of its own, made when its first case runs.
+// OpenGL ES 3.0. Each path gets a context of its own, made when its first case runs; the
+// sizes' cases (1024 x 768 against 1920 x 1080, the view at the picture's shape, as
+// --fullscreen draws on a 1080p screen) one of each size.
 #include <cstdio>
 #include <string>
 
@@ -27,14 +29,16 @@ struct OpenPath {
 };
 OpenPath opened;
 
-// The context and the drawing are remade when another path's case runs.
-bool openPath(RenderPath path)
+// The context and the drawing are remade when another path's or size's case runs.
+bool openPath(RenderPath path, int width = kFrameWidth, int height = kFrameHeight)
 {
     static OffscreenGl& gl = *new OffscreenGl;
     static bool ready = false;
     static RenderPath current = RenderPath::classic;
+    static int currentWidth = 0;
+    static int currentHeight = 0;
     static bool tuned = false;
-    if (ready && current == path)
+    if (ready && current == path && currentWidth == width && currentHeight == height)
         return true;
     if (!tuned) {
         // As the demo does at start; the driver is loaded only by the context below.
@@ -43,6 +47,8 @@ bool openPath(RenderPath path)
     }
     ready = false;
     current = path;
+    currentWidth = width;
+    currentHeight = height;
     gl.close();
     if (opened.drawing != nullptr)
         opened.functions.destroy(opened.drawing);
@@ -50,11 +56,12 @@ bool openPath(RenderPath path)
     opened.drawing = opened.functions.create();
     const GlContextKind kind = path == RenderPath::shader ? GlContextKind::es3 : opened.functions.context;
     std::string error;
-    if (!gl.open(kFrameWidth, kFrameHeight, error, kind) ||
+    if (!gl.open(width, height, error, kind) ||
         !opened.functions.init(*opened.drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) {
         std::fprintf(stderr, "frame_bench: %s path: %s\n", renderPathName(path), error.c_str());
         return false;
     }
+    opened.functions.setViewport(*opened.drawing, width, height);
     startShow(show, 1);
     ready = true;
     return true;
@@ -65,9 +72,9 @@ RenderPath pathOf(int64_t arg)
     return arg == 0 ? RenderPath::classic : RenderPath::shader;
 }
 
-void drawFinished(const OpenPath& path, const FrameView& view)
+void drawFinished(const OpenPath& path, const FrameView& view, float aspect = kFrameAspect)
 {
-    path.functions.draw(*path.drawing, view, kFrameAspect);
+    path.functions.draw(*path.drawing, view, aspect);
     // Reading one pixel waits for the whole picture on either path.
     uint8_t pixel[3];
     path.functions.readPixels(*path.drawing, 1, 1, pixel);
@@ -94,6 +101,31 @@ void BM_DrawnFrame(benchmark::State& state)
 BENCHMARK(BM_DrawnFrame)
     ->ArgNames({"shader", "bath"})
     ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The picture's height: 768 (1024 x 768) or 1080 (1920 x 1080).
+void BM_DrawnFrameAtSize(benchmark::State& state)
+{
+    const RenderPath path = pathOf(state.range(0));
+    const bool large = state.range(1) == 1080;
+    const int width = large ? 1920 : kFrameWidth;
+    const int height = large ? 1080 : kFrameHeight;
+    if (!openPath(path, width, height)) {
+        state.SkipWithError("no GL context for this path");
+        return;
+    }
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    for (auto _ : state) {
+        show.bathVariant = 0;
+        const FrameResult frame = frameStep(show, scratch, 10);
+        if (!frame.ended)
+            drawFinished(opened, frame.view, aspect);
+    }
+}
+BENCHMARK(BM_DrawnFrameAtSize)
+    ->ArgNames({"shader", "height"})
+    ->ArgsProduct({{0, 1}, {768, 1080}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,5 +1,5 @@
-// The demo: asks for full screen or a window, then runs the show until Esc, F2, a click,
-// closing the window or the scroll text's end.
+// The demo: asks for full screen or a window (unless the command line chose), then runs the
+// show until Esc, F2, a click, closing the window or the scroll text's end.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,7 +13,7 @@
 namespace {
 
 // The classic drawing, unless KABRINO_RENDERER names the other one (for trying the shader
-// path in the live program; the demo itself takes no options).
+// path in the live program; the demo's options choose only how it is shown).
 RenderPath chosenRenderPath()
 {
     RenderPath path = RenderPath::classic;
@@ -28,7 +28,8 @@ RenderPath chosenRenderPath()
 
 int main(int argc, char** argv)
 {
-    if (const int exitCode = answerCommandLine(argc, argv); exitCode >= 0)
+    DisplayChoice display;
+    if (const int exitCode = answerCommandLine(argc, argv, display); exitCode >= 0)
         return exitCode;
     tuneProcessForRendering();
     const std::unique_ptr<Platform> platform = createPlatform();
@@ -37,5 +38,6 @@ int main(int argc, char** argv)
     ShellWork work;
     work.run = run.get();
     work.drawing = renderPathFunctions(chosenRenderPath());
+    work.display = display;
     return startUp(*platform, work);
 }

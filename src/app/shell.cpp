@@ -140,6 +140,52 @@ bool setUpDisplay(Platform& platform, RunFlags& flags, std::string& error)
     return true;
 }
 
+bool setUpDisplay(Platform& platform, RunFlags& flags, const DisplayChoice& choice, std::string& error)
+{
+    if (choice.kind == DisplayChoice::Kind::ask)
+        return setUpDisplay(platform, flags, error);
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    const bool desktopKnown = platform.desktopSize(desktopWidth, desktopHeight);
+    WindowRequest request;
+    if (choice.kind == DisplayChoice::Kind::fullScreen) {
+        if (!desktopKnown) {
+            error = "this system does not tell the screen's size: no full screen without the question";
+            return false;
+        }
+        request = windowRequest(flags, desktopWidth, desktopHeight, false);
+        request.coverScreen = true;
+    } else {
+        request = windowRequest(flags, choice.width, choice.height, false);
+        request.resizable = true;
+        if (desktopKnown) {
+            request.x = (desktopWidth - choice.width) / 2;
+            request.y = (desktopHeight - choice.height) / 2;
+        }
+    }
+    // Set first: a system may tell the window's size while it is being made.
+    flags.viewSize.store(packViewSize(request.width, request.height));
+    flags.aspectRatio = static_cast<float>(request.width) / static_cast<float>(request.height);
+    if (!platform.createWindow(request, error))
+        return false;
+    platform.showWindow();
+    platform.showCursor(false);
+    return true;
+}
+
+bool displayChoiceFits(Platform& platform, const DisplayChoice& choice, std::string& error)
+{
+    int width = 0;
+    int height = 0;
+    if (choice.kind != DisplayChoice::Kind::window || !platform.desktopSize(width, height))
+        return true;
+    if (choice.width <= width && choice.height <= height)
+        return true;
+    error = "--window " + std::to_string(choice.width) + "x" + std::to_string(choice.height) +
+            " is larger than the screen (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+    return false;
+}
+
 void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event)
 {
     switch (event.kind) {
@@ -153,6 +199,11 @@ void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event
     case EventKind::buttonDown:
         if (event.button == MouseButton::left)
             quit(platform, flags);
+        break;
+    case EventKind::windowResized:
+        // Only where the view follows the window; a minimised one keeps its last view.
+        if (flags.viewSize.load() != 0 && event.width > 0 && event.height > 0)
+            flags.viewSize.store(packViewSize(event.width, event.height));
         break;
     }
 }
@@ -179,7 +230,9 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
     // Where the platform can, while the question is open: the graphics set up and one frame
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
     // told once the window is there, as it would be without the early start.
-    const bool early = platform.createEarlyGlContext(kFrameWidth, kFrameHeight);
+    // Without a question there is nothing to overlap: the window comes at once.
+    const bool early =
+        work.display.kind == DisplayChoice::Kind::ask && platform.createEarlyGlContext(kFrameWidth, kFrameHeight);
     ShaderReportTarget reportTarget = {&platform, &flags};
     const ShaderReport report = {showShaderReport, &reportTarget};
     std::string graphicsError;
@@ -204,6 +257,9 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
         return failRender(platform, graphicsError);
 
     ShowRun& run = *work.run;
+    // The view follows the window's size where the display set-up asked for that.
+    float aspect = flags.aspectRatio;
+    uint32_t fittedSize = 0;
     uint32_t last = platform.tickCount();
     if (!flags.quitRequested.load()) {
         do {
@@ -217,8 +273,16 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
                 platform.postQuit();
                 break;
             }
+            if (const uint32_t size = flags.viewSize.load(); size != fittedSize) {
+                fittedSize = size;
+                const int width = static_cast<int>(size >> 16);
+                const int height = static_cast<int>(size & 0xFFFFu);
+                if (path.setViewport != nullptr)
+                    path.setViewport(*drawing, width, height);
+                aspect = static_cast<float>(width) / static_cast<float>(height);
+            }
             if (path.draw != nullptr)
-                path.draw(*drawing, frame.view, flags.aspectRatio);
+                path.draw(*drawing, frame.view, aspect);
             platform.swapBuffers();
         } while (!flags.quitRequested.load());
     }
@@ -232,6 +296,10 @@ int startUp(Platform& platform, const ShellWork& work)
     if (!platform.open(error)) {
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         return 1;
+    }
+    if (!displayChoiceFits(platform, work.display, error)) {
+        std::fprintf(stderr, "kabrino: %s\n", error.c_str());
+        return 2;
     }
     if (!platform.setGlContextKind(work.drawing.context)) {
         const std::string reason = "this system cannot make the OpenGL context the drawing needs";
@@ -247,7 +315,7 @@ int startUp(Platform& platform, const ShellWork& work)
         renderResult.store(renderThread(platform, work, flags));
     });
 
-    if (!setUpDisplay(platform, flags, error)) {
+    if (!setUpDisplay(platform, flags, work.display, error)) {
         flags.quitRequested.store(true);
         render.join();
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());

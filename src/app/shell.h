@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/display_choice.h"
 #include "app/run_state.h"
 #include "platform/platform.h"
 #include "render/gl_loader.h"
@@ -22,22 +23,33 @@ struct ShellWork {
     RenderPathFunctions drawing;  // draw and warmUp may be null
     SoundCue (*startShow)(ShowState& show, uint32_t seed) = ::startShow;
     FrameResult (*frameStep)(ShowState& show, FrameScratch& scratch, int32_t dtMs) = ::frameStep;
+    DisplayChoice display;  // the command line's; the question by default
 };
 
 constexpr const char* kWindowTitle = "kabrino!";
 
 // Runs the whole program; returns its exit code (0, or 1 when there is no display, no
-// usable OpenGL 2.0 context or the system's event loop failed). Failed shader compiles are shown in the platform's message
-// boxes meanwhile; a quit closes any such box still open instead of waiting for it.
+// usable OpenGL 2.0 context or the system's event loop failed, or 2 when the window asked for
+// is larger than the screen, said before any window opens). Failed shader compiles are shown
+// in the platform's message boxes meanwhile; a quit closes any such box still open instead of
+// waiting for it.
 int startUp(Platform& platform, const ShellWork& work);
 
 // Steps 2 to 4 of start-up: the question, the display mode, the window (its events go to
 // handleEvent with `flags`), the hidden cursor and flags.aspectRatio. False, with a reason,
-// when not even the plain window could be made.
+// when not even the plain window could be made. With --fullscreen or --window there is no
+// question and no mode change: the window covers the desktop or has the size asked for, and
+// flags.viewSize holds its size.
 bool setUpDisplay(Platform& platform, RunFlags& flags, std::string& error);
+bool setUpDisplay(Platform& platform, RunFlags& flags, const DisplayChoice& choice, std::string& error);
+
+// False, with a reason, when `choice` cannot be had on this screen: a window larger than the
+// desktop. Asked before anything is shown.
+bool displayChoiceFits(Platform& platform, const DisplayChoice& choice, std::string& error);
 
 // What the window's events mean: Esc, F2, a left click and the window's end quit (the flag,
-// then the event loop); every other key and button does nothing.
+// then the event loop); a new size is the view's where the view follows the window; every
+// other key and button does nothing.
 void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event);
 
 // Waits until at least 10 ms have passed since `last` (one sleep, no second check), moves
@@ -46,6 +58,7 @@ int32_t waitForFrame(Platform& platform, uint32_t& last);
 
 // The render thread: sets up OpenGL early where the platform can, waits for the scene (or a
 // quit), sets up OpenGL on the window, runs paced frames until a quit is requested or the
-// show ends: each frame is stepped, its cue played, and its view drawn and presented. Returns
+// show ends: each frame is stepped, its cue played, and its view drawn (fitted to
+// flags.viewSize where that is set) and presented. Returns
 // 0, or 1 when OpenGL could not be set up.
 int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags);

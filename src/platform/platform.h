@@ -16,6 +16,7 @@ enum class EventKind : uint8_t {
     windowClosed,  // closed by the user or the system: the window's end
     keyDown,
     buttonDown,    // a mouse button pressed over the window
+    windowResized, // the window's drawable now has width x height pixels
 };
 enum class InputKey : uint8_t { escape, f2, other };
 enum class MouseButton : uint8_t { left, right, middle };
@@ -24,6 +25,8 @@ struct PlatformEvent {
     EventKind kind = EventKind::keyDown;
     InputKey key = InputKey::other;          // keyDown only
     MouseButton button = MouseButton::left;  // buttonDown only
+    int width = 0;                           // windowResized only
+    int height = 0;
 };
 
 // Message boxes: which buttons, and which was pressed (none: no box could be shown, or it
@@ -56,6 +59,11 @@ struct WindowRequest {
     int width = 0;
     int height = 0;
     bool fullScreen = false;  // in the mode of the last successful changeDisplayMode
+    // Over the whole primary display in the desktop's own mode, borderless, with no mode
+    // change (x, y, width and height are the desktop's); its size may come as windowResized.
+    bool coverScreen = false;
+    // Framed, and the user may resize it: each new size comes as windowResized.
+    bool resizable = false;
     // Every event of this window, whether the system sends it while the window is made or
     // the event loop takes it from the queue.
     EventHandler onEvent = nullptr;
@@ -82,6 +90,14 @@ public:
     virtual bool enumDisplayMode(uint32_t index, DisplayModeInfo& mode) = 0;
     // Back to the desktop's own mode (harmless when nothing was changed).
     virtual void restoreDisplayMode() = 0;
+    // The primary display's size in its desktop mode, in pixels; false where the system cannot
+    // say. The Windows backend reads it as a program aware of the display's scaling, and stays so.
+    virtual bool desktopSize(int& width, int& height)
+    {
+        (void)width;
+        (void)height;
+        return false;
+    }
 
     virtual bool createWindow(const WindowRequest& request, std::string& error) = 0;
     virtual void showWindow() = 0;

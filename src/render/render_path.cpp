@@ -76,6 +76,7 @@ RenderPathFunctions renderPathFunctions(RenderPath path)
     f.draw = draw;
     f.warmUp = warmUp;
     f.readPixels = readPixels;
+    f.setViewport = setPictureViewport;
     return f;
 }
 

@@ -64,6 +64,8 @@ struct RenderPathFunctions {
     // other does.
     void (*warmUp)(Drawing& drawing) = nullptr;
     void (*readPixels)(Drawing& drawing, int width, int height, uint8_t* rgb) = nullptr;
+    // Draws the following frames into width x height (the paths start at 1024 x 768).
+    void (*setViewport)(Drawing& drawing, int width, int height) = nullptr;
 };
 
 // One row a path: its name, the context it asks for, what it writes.

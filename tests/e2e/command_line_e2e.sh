@@ -2,7 +2,8 @@
 # The programs' command lines from outside: command_line_e2e.sh KABRINO CAPTURE VERSION
 # Run without a display, so a program that opened its platform instead of answering would
 # fail with "no display": --help and --version answer on stdout with exit 0 and nothing on
-# stderr; an unknown option is one line on stderr with exit 2 and nothing on stdout.
+# stderr; an unknown option, --fullscreen with --window and a bad size are one line on stderr
+# with exit 2 and nothing on stdout.
 set -uo pipefail
 kabrino="$1"
 capture="$2"
@@ -13,13 +14,16 @@ new_work_dir cmdline
 work="$work_dir"
 failed=0
 
-# PROGRAM ARGS EXPECTED-CODE STREAM(stdout|stderr) TEXT-IT-HOLDS
+# PROGRAM ARGS(split at spaces) EXPECTED-CODE STREAM(stdout|stderr) TEXT-IT-HOLDS
 cases=(
     "$kabrino|--version|0|stdout|kabrino $version"
     "$kabrino|--help|0|stdout|usage: kabrino"
     "$kabrino|-h|0|stdout|--version"
     "$kabrino|--bogus|2|stderr|unknown option '--bogus'"
     "$kabrino|song.mp3|2|stderr|unexpected argument 'song.mp3'"
+    "$kabrino|--fullscreen --window|2|stderr|--fullscreen and --window cannot be used together"
+    "$kabrino|--window 1280x|2|stderr|--window takes WIDTHxHEIGHT in pixels"
+    "$kabrino|--window=0x720|2|stderr|not '0x720'"
     "$capture|--version|0|stdout|kabrino-capture $version"
     "$capture|--help|0|stdout|--version"
     "$capture|--bogus|2|stderr|unknown option '--bogus'"
@@ -27,7 +31,8 @@ cases=(
 for row in "${cases[@]}"; do
     IFS='|' read -r program arg code stream text <<<"$row"
     name="$(basename "$program") $arg"
-    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" "$arg" \
+    read -r -a args <<<"$arg"
+    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" "${args[@]}" \
         >"$work/stdout" 2>"$work/stderr")
     got=$?
     other=stdout

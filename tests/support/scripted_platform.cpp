@@ -100,9 +100,17 @@ void ScriptedPlatform::restoreDisplayMode()
     record("restoreDisplayMode");
 }
 
+bool ScriptedPlatform::desktopSize(int& width, int& height)
+{
+    width = desktopWidth;
+    height = desktopHeight;
+    return desktopWidth > 0 && desktopHeight > 0;
+}
+
 bool ScriptedPlatform::createWindow(const WindowRequest& request, std::string& error)
 {
-    record(std::string("createWindow") + (request.fullScreen ? " fullScreen" : ""));
+    record(std::string("createWindow") + (request.fullScreen ? " fullScreen" : "") +
+           (request.coverScreen ? " coverScreen" : "") + (request.resizable ? " resizable" : ""));
     if (windowFails || (request.fullScreen && fullScreenWindowFails)) {
         error = "scripted failure";
         return false;

@@ -18,6 +18,8 @@ public:
     BoxAnswer answer = BoxAnswer::no;            // what every question returns
     std::vector<DisplayModeInfo> modes;          // the display's modes, in order
     std::vector<DisplayModeInfo> changeableModes;  // sizes a mode change succeeds for
+    int desktopWidth = 0;   // the desktop's size; 0: the system cannot say
+    int desktopHeight = 0;
     bool windowFails = false;
     bool fullScreenWindowFails = false;
     bool glContextFails = false;
@@ -56,6 +58,7 @@ public:
     bool changeDisplayMode(const DisplayModeRequest& mode) override;
     bool enumDisplayMode(uint32_t index, DisplayModeInfo& mode) override;
     void restoreDisplayMode() override;
+    bool desktopSize(int& width, int& height) override;
     bool createWindow(const WindowRequest& request, std::string& error) override;
     void showWindow() override;
     void showCursor(bool visible) override;

@@ -1,5 +1,6 @@
-// The demo's command line: help and version answer alone, everything else is refused with one
-// line naming what was given; no arguments start the show.
+// The demo's command line: help and version answer alone; no arguments start the show after
+// the question, --fullscreen and --window [WxH] without it; everything else is refused with one
+// line naming what was given.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +21,35 @@ CommandLineAnswer read(std::vector<const char*> args)
 TEST(CommandLine, NoArgumentsStartTheShow)
 {
     EXPECT_EQ(read({}).action, Action::RunShow);
+    EXPECT_EQ(read({}).display.kind, DisplayChoice::Kind::ask);
     const char* nameOnly[] = {"kabrino"};
     EXPECT_EQ(readCommandLine(1, nameOnly).action, Action::RunShow);
+}
+
+TEST(CommandLine, DisplayOptionsChooseHowTheShowIsShown)
+{
+    using Kind = DisplayChoice::Kind;
+    struct Case {
+        std::vector<const char*> args;
+        Kind kind;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, Kind::fullScreen, 1024, 768},
+        {{"--window"}, Kind::window, 1024, 768},
+        {{"--window", "1280x720"}, Kind::window, 1280, 720},
+        {{"--window=1920x1080"}, Kind::window, 1920, 1080},
+        {{"--window", "1x1"}, Kind::window, 1, 1},
+        {{"--window", "16384x16384"}, Kind::window, 16384, 16384},
+    };
+    for (const Case& c : cases) {
+        const CommandLineAnswer answer = read(c.args);
+        ASSERT_EQ(answer.action, Action::RunShow) << c.args.back() << ": " << answer.text;
+        EXPECT_EQ(answer.display.kind, c.kind) << c.args.back();
+        EXPECT_EQ(answer.display.width, c.width) << c.args.back();
+        EXPECT_EQ(answer.display.height, c.height) << c.args.back();
+    }
 }
 
 TEST(CommandLine, HelpAndVersionAnswer)
@@ -33,7 +61,8 @@ TEST(CommandLine, HelpAndVersionAnswer)
     };
     const std::string version = std::string("kabrino ") + kabrinoVersion() + "\n";
     const Case cases[] = {
-        {{"--help"}, Action::Help, "usage: kabrino [--help | --version]"},
+        {{"--help"}, Action::Help, "usage: kabrino [--fullscreen | --window [WxH]]"},
+        {{"--help"}, Action::Help, "kabrino --help | --version"},
         {{"-h"}, Action::Help, "--version"},
         {{"--version"}, Action::Version, version.c_str()},
     };
@@ -70,6 +99,29 @@ TEST(CommandLine, AnythingElseIsRefusedWithOneLine)
         {{"--version", "--help"}, "--version takes nothing after it"},
         {{"--help", "x"}, "--help takes nothing after it"},
         {{"-h", "-h"}, "-h takes nothing after it"},
+        {{"--fullscreen", "--window"}, "--fullscreen and --window cannot be used together"},
+        {{"--window", "800x600", "--fullscreen"}, "--fullscreen and --window cannot be used together"},
+        {{"--window", "--window"}, "--window given twice"},
+        {{"--fullscreen", "--fullscreen"}, "--fullscreen given twice"},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--fullscreen", "--help"}, "--help goes alone"},
+        {{"--window", "800x600", "show.mp3"}, "unexpected argument 'show.mp3'"},
+        {{"--fullscreen", "1280x720"}, "unexpected argument '1280x720'"},
+        {{"--window", "1280"}, "--window takes WIDTHxHEIGHT in pixels, each 1..16384, as in 1280x720, not '1280'"},
+        {{"--window", "1280x"}, "not '1280x'"},
+        {{"--window", "x720"}, "not 'x720'"},
+        {{"--window", "0x720"}, "not '0x720'"},
+        {{"--window", "1280x0"}, "not '1280x0'"},
+        {{"--window", "01280x720"}, "not '01280x720'"},
+        {{"--window", "1280X720"}, "not '1280X720'"},
+        {{"--window", "1280x720x2"}, "not '1280x720x2'"},
+        {{"--window", "16385x720"}, "not '16385x720'"},
+        {{"--window", "99999999999x720"}, "not '99999999999x720'"},
+        {{"--window", "+1280x720"}, "not '+1280x720'"},
+        {{"--window", "1280 x 720"}, "not '1280 x 720'"},
+        {{"--window="}, "not ''"},
+        {{"--window", ""}, "not ''"},
+        {{"--windowed"}, "unknown option '--windowed'"},
     };
     for (const Case& c : cases) {
         const CommandLineAnswer answer = read(c.args);

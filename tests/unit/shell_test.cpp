@@ -34,6 +34,12 @@ struct WorkLog {
     Drawing* drawingMade = nullptr;
     Drawing* drawingDestroyed = nullptr;
     std::vector<Drawing*> drawingsHanded;
+    // The window's new size, told as the platform tells it, during this frame.
+    int resizeAtFrame = 0;
+    PlatformEvent resize;
+    Platform* platform = nullptr;
+    std::vector<std::string> viewports;  // "WxH", each set
+    std::vector<float> aspects;          // each frame drawn
 };
 WorkLog workLog;
 
@@ -84,6 +90,8 @@ FrameResult fakeFrameStep(ShowState&, FrameScratch&, int32_t dtMs)
     const int frame = static_cast<int>(workLog.frames.size());
     if (frame == workLog.quitAtFrame && workLog.flags != nullptr)
         workLog.flags->quitRequested.store(true);
+    if (frame == workLog.resizeAtFrame && workLog.platform != nullptr)
+        handleEvent(*workLog.platform, *workLog.flags, workLog.resize);
     FrameResult result;
     result.ran = true;
     result.ended = frame == workLog.endShowAtFrame;
@@ -96,9 +104,15 @@ void fakeWarmUp(Drawing& drawing)
     workLog.drawingsHanded.push_back(&drawing);
 }
 
-void fakeDraw(Drawing& drawing, const FrameView&, float)
+void fakeDraw(Drawing& drawing, const FrameView&, float aspect)
 {
     workLog.drawingsHanded.push_back(&drawing);
+    workLog.aspects.push_back(aspect);
+}
+
+void fakeSetViewport(Drawing&, int width, int height)
+{
+    workLog.viewports.push_back(std::to_string(width) + "x" + std::to_string(height));
 }
 
 ShellWork fakeWork(ShowRun& run)
@@ -111,7 +125,17 @@ ShellWork fakeWork(ShowRun& run)
     work.drawing.init = fakeInitGraphics;
     work.frameStep = fakeFrameStep;
     work.drawing.warmUp = fakeWarmUp;
+    work.drawing.setViewport = fakeSetViewport;
     return work;
+}
+
+PlatformEvent resizeEvent(int width, int height)
+{
+    PlatformEvent e;
+    e.kind = EventKind::windowResized;
+    e.width = width;
+    e.height = height;
+    return e;
 }
 
 PlatformEvent keyEvent(InputKey key)
@@ -144,6 +168,7 @@ protected:
         flags.aspectRatio = 0.0f;
         workLog = WorkLog{};
         workLog.flags = &flags;
+        workLog.platform = &platform;
     }
 
     ScriptedPlatform platform;
@@ -258,6 +283,195 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1024, 768}}, false, {1024}, 1024, 768, true, 1.7777778f, 2, false}),
     [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
+// --- the command line's choices: no question, no mode change ---
+
+struct ChoiceCase {
+    const char* name;
+    DisplayChoice choice;
+    int desktopWidth;  // 0: the system cannot say
+    int desktopHeight;
+    std::string window;  // the createWindow call
+    int x, y, width, height;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DisplayChoices : public ShellTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(DisplayChoices, NoQuestionNoModeChangeAndTheViewAtTheWindowsShape)
+{
+    const ChoiceCase& c = GetParam();
+    platform.answer = BoxAnswer::yes;  // never asked
+    platform.modes = kWideDisplay;
+    platform.changeableModes = kWideDisplay;
+    platform.desktopWidth = c.desktopWidth;
+    platform.desktopHeight = c.desktopHeight;
+    std::string error;
+    ASSERT_TRUE(setUpDisplay(platform, flags, c.choice, error)) << error;
+
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_TRUE(platform.modeRequests.empty());
+    const auto calls = platform.callsSnapshot();
+    EXPECT_EQ(calls, (std::vector<std::string>{c.window, "showWindow", "hideCursor"}));
+    ASSERT_EQ(platform.windows.size(), 1u);
+    const WindowRequest& w = platform.windows[0];
+    EXPECT_EQ(w.x, c.x);
+    EXPECT_EQ(w.y, c.y);
+    EXPECT_EQ(w.width, c.width);
+    EXPECT_EQ(w.height, c.height);
+    EXPECT_FALSE(w.fullScreen);
+    EXPECT_STREQ(w.title, "kabrino!");
+    EXPECT_EQ(w.eventUser, &flags);
+    EXPECT_EQ(flags.viewSize.load(), packViewSize(c.width, c.height));
+    EXPECT_EQ(flags.aspectRatio, static_cast<float>(c.width) / static_cast<float>(c.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, DisplayChoices,
+    ::testing::Values(
+        ChoiceCase{"full_screen_covers_1080p", {DisplayChoice::Kind::fullScreen, 1024, 768}, 1920, 1080,
+                   "createWindow coverScreen", 0, 0, 1920, 1080},
+        ChoiceCase{"full_screen_covers_4k", {DisplayChoice::Kind::fullScreen, 1024, 768}, 3840, 2160,
+                   "createWindow coverScreen", 0, 0, 3840, 2160},
+        ChoiceCase{"full_screen_narrow_portrait", {DisplayChoice::Kind::fullScreen, 1024, 768}, 1080, 1920,
+                   "createWindow coverScreen", 0, 0, 1080, 1920},
+        ChoiceCase{"window_centred", {DisplayChoice::Kind::window, 1280, 720}, 1920, 1080,
+                   "createWindow resizable", 320, 180, 1280, 720},
+        ChoiceCase{"window_default_size", {DisplayChoice::Kind::window, 1024, 768}, 1920, 1080,
+                   "createWindow resizable", 448, 156, 1024, 768},
+        ChoiceCase{"window_the_screens_size", {DisplayChoice::Kind::window, 1920, 1080}, 1920, 1080,
+                   "createWindow resizable", 0, 0, 1920, 1080},
+        ChoiceCase{"window_screen_unknown_at_top_left", {DisplayChoice::Kind::window, 800, 600}, 0, 0,
+                   "createWindow resizable", 0, 0, 800, 600}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, FullScreenWithoutTheScreensSizeIsAnError)
+{
+    std::string error;
+    EXPECT_FALSE(setUpDisplay(platform, flags, {DisplayChoice::Kind::fullScreen, 1024, 768}, error));
+    EXPECT_NE(error.find("screen's size"), std::string::npos) << error;
+    EXPECT_TRUE(platform.windows.empty());
+}
+
+TEST_F(ShellTest, AWindowLargerThanTheScreenIsRefused)
+{
+    struct Case {
+        DisplayChoice choice;
+        int desktopWidth;
+        bool fits;
+    };
+    const Case cases[] = {
+        {{DisplayChoice::Kind::window, 1920, 1080}, 1920, true},
+        {{DisplayChoice::Kind::window, 1921, 1080}, 1920, false},
+        {{DisplayChoice::Kind::window, 1920, 1081}, 1920, false},
+        {{DisplayChoice::Kind::window, 16384, 16384}, 0, true},  // the system cannot say
+        {{DisplayChoice::Kind::fullScreen, 1024, 768}, 640, true},
+        {{DisplayChoice::Kind::ask, 1024, 768}, 640, true},
+    };
+    for (const Case& c : cases) {
+        platform.desktopWidth = c.desktopWidth;
+        platform.desktopHeight = 1080;
+        std::string error;
+        EXPECT_EQ(displayChoiceFits(platform, c.choice, error), c.fits) << c.choice.width << "x" << c.choice.height;
+        if (!c.fits) {
+            EXPECT_EQ(error, "--window " + std::to_string(c.choice.width) + "x" + std::to_string(c.choice.height) +
+                                 " is larger than the screen (1920x1080)");
+        }
+    }
+}
+
+TEST_F(ShellTest, AWindowLargerThanTheScreenEndsWithCodeTwoBeforeAnythingIsShown)
+{
+    platform.desktopWidth = 1920;
+    platform.desktopHeight = 1080;
+    ShellWork work = fakeWork(run);
+    work.display = {DisplayChoice::Kind::window, 2560, 1440};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startUp(platform, work), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kabrino: --window 2560x1440 is larger than the screen (1920x1080)\n");
+    EXPECT_EQ(platform.callsSnapshot(), std::vector<std::string>{"open"});
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(workLog.drawingMade, nullptr);
+}
+
+TEST_F(ShellTest, FullScreenStartUpNeverAsksNorChangesTheMode)
+{
+    platform.desktopWidth = 1920;
+    platform.desktopHeight = 1080;
+    platform.modes = kWideDisplay;
+    platform.changeableModes = kWideDisplay;
+    platform.tickAdvance = 10;
+    // Offered, but there is no question to overlap (and none to wait for).
+    platform.earlyContext = true;
+    workLog.endShowAtFrame = 3;
+    ShellWork work = fakeWork(run);
+    work.drawing.draw = fakeDraw;
+    work.display = {DisplayChoice::Kind::fullScreen, 1024, 768};
+    EXPECT_EQ(startUp(platform, work), 0);
+    const auto calls = platform.callsSnapshot();
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
+              (std::vector<std::string>{"open", "createWindow coverScreen", "showWindow", "hideCursor"}));
+    for (const std::string& call : calls)
+        EXPECT_NE(call.rfind("changeDisplayMode", 0), 0u) << call;
+    EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(indexOf(calls, "createEarlyGlContext 1024x768"), calls.size());
+    EXPECT_EQ(workLog.viewports, std::vector<std::string>{"1920x1080"});
+    EXPECT_EQ(workLog.aspects, std::vector<float>(2, 1920.0f / 1080.0f));
+}
+
+// Where the view follows the window, each new size fits the viewport and the aspect from the
+// next frame on; a minimised window (0 x 0) keeps the last view. After the question the view
+// is the frame's own whatever the window is told.
+struct ResizeCase {
+    const char* name;
+    uint32_t viewSize;  // as the display set-up left it
+    float aspect;       // flags.aspectRatio
+    PlatformEvent resize;
+    std::vector<std::string> viewports;
+    std::vector<float> aspects;
+};
+
+void PrintTo(const ResizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResizedWindow : public ShellTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ResizedWindow, TheViewFollowsItsShape)
+{
+    const ResizeCase& c = GetParam();
+    flags.viewSize.store(c.viewSize);
+    flags.aspectRatio = c.aspect;
+    flags.sceneReady.store(true);
+    platform.tickAdvance = 10;
+    workLog.resizeAtFrame = 2;
+    workLog.resize = c.resize;
+    workLog.quitAtFrame = 3;
+    ShellWork work = fakeWork(run);
+    work.drawing.draw = fakeDraw;
+    EXPECT_EQ(renderThread(platform, work, flags), 0);
+    EXPECT_EQ(workLog.viewports, c.viewports);
+    EXPECT_EQ(workLog.aspects, c.aspects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ResizedWindow,
+    ::testing::Values(
+        ResizeCase{"wider", packViewSize(1280, 720), 1.7777778f, resizeEvent(1600, 600),
+                   {"1280x720", "1600x600"}, {1280.0f / 720.0f, 1600.0f / 600.0f, 1600.0f / 600.0f}},
+        ResizeCase{"narrower_than_high", packViewSize(1024, 768), 1.3333334f, resizeEvent(500, 900),
+                   {"1024x768", "500x900"}, {1.3333334f, 500.0f / 900.0f, 500.0f / 900.0f}},
+        ResizeCase{"minimised_keeps_the_view", packViewSize(1280, 720), 1.7777778f, resizeEvent(0, 0),
+                   {"1280x720"}, {1280.0f / 720.0f, 1280.0f / 720.0f, 1280.0f / 720.0f}},
+        ResizeCase{"after_the_question_the_frames_own_view", 0, 1.7777778f, resizeEvent(800, 600),
+                   {}, {1.7777778f, 1.7777778f, 1.7777778f}}),
+    [](const ::testing::TestParamInfo<ResizeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ShellTest, NoWindowAtAllIsAnError)
 {
     platform.windowFails = true;
@@ -332,7 +546,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"other_key", keyEvent(InputKey::other), false},
                       EventCase{"left_click", buttonEvent(MouseButton::left), true},
                       EventCase{"right_click", buttonEvent(MouseButton::right), false},
-                      EventCase{"middle_click", buttonEvent(MouseButton::middle), false}),
+                      EventCase{"middle_click", buttonEvent(MouseButton::middle), false},
+                      EventCase{"resized", resizeEvent(800, 600), false}),
     [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 // --- the render thread ---

@@ -6,6 +6,9 @@
 // CASE no_music:    the MP3s missing: one console line each, the show runs without them.
 // CASE no_webgl2:   a browser without WebGL 2 gets the failure overlay.
 // CASE full_screen: Yes puts the canvas in full screen; leaving it ends the show.
+// CASE wide_screen: on a 16:9 screen (1600 x 900) the full-screen picture fills it, drawn at
+//                   its size and shape to all four edges; played again, it is 1024 x 768 in
+//                   the page.
 // CASE drain:       143 s into the show the drain sound starts once, in place of the song, and
 //                   is heard from its start (checked by KABRINO_AUDIO_CHECK against the MP3).
 // CASE heard:       what the page plays, taken from its audio elements through Web Audio,
@@ -329,6 +332,7 @@ async function run() {
   try {
     const page = await browser.newPage();
     if (testCase === 'touch') await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+    else if (testCase === 'wide_screen') await page.setViewport({ width: 1600, height: 900 });
     else await page.setViewport({ width: 1200, height: 900 });
     if (testCase === 'slow_link') {
       const session = await page.target().createCDPSession();
@@ -412,6 +416,62 @@ async function run() {
         () => document.getElementById('end').classList.contains('shown'));
       if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
       console.log(`PASS (${testCase}): full screen, then the end once it was left`);
+      return;
+    }
+
+    if (testCase === 'wide_screen') {
+      await page.click('#yes');
+      await waitInPage(page, 30, 'the canvas never went full screen',
+        () => document.fullscreenElement === document.getElementById('canvas'));
+      // The canvas as large as the screen, its pixels the screen's.
+      const filled = await waitInPage(page, 30, 'the canvas never took the screen\'s size', () => {
+        const canvas = document.getElementById('canvas');
+        const box = canvas.getBoundingClientRect();
+        const ratio = window.devicePixelRatio || 1;
+        const fits = Math.abs(box.width - innerWidth) < 1 && Math.abs(box.height - innerHeight) < 1 &&
+          Math.abs(canvas.width - innerWidth * ratio) < 2 && Math.abs(canvas.height - innerHeight * ratio) < 2;
+        return fits && `${canvas.width}x${canvas.height} on ${innerWidth}x${innerHeight}`;
+      });
+      const sizes = await filled.jsonValue();
+      // The scene reaches each edge: no bar and no unpainted border (one colour on almost all of
+      // an edge line); the frame drawn after the resize is waited for.
+      const edges = await waitInPage(page, 60, 'the picture does not reach the four edges', () => {
+        const canvas = document.getElementById('canvas');
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const context = copy.getContext('2d');
+        context.drawImage(canvas, 0, 0);
+        const lines = {
+          top: context.getImageData(0, 0, copy.width, 1).data,
+          bottom: context.getImageData(0, copy.height - 1, copy.width, 1).data,
+          left: context.getImageData(0, 0, 1, copy.height).data,
+          right: context.getImageData(copy.width - 1, 0, 1, copy.height).data,
+        };
+        const said = [];
+        for (const [edge, data] of Object.entries(lines)) {
+          const counts = new Map();
+          for (let i = 0; i < data.length; i += 4) {
+            const colour = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+            counts.set(colour, (counts.get(colour) || 0) + 1);
+          }
+          const commonest = Math.max(...counts.values()) / (data.length / 4);
+          if (commonest > 0.95) return false;
+          said.push(`${edge} ${Math.round(commonest * 100)}%`);
+        }
+        return said.join(', ');
+      });
+      const edgeFigures = await edges.jsonValue();
+      await screenshot(page, 'full-screen');
+      await page.evaluate(() => document.exitFullscreen());
+      await waitInPage(page, 20, 'no end overlay after full screen was left',
+        () => document.getElementById('end').classList.contains('shown'));
+      await page.click('#again');
+      await waitInPage(page, 60, 'no scene when played again', drawnScene);
+      const again = await page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+      if (again !== '1024x768') fail(`played again in the page, the picture is ${again}`);
+      if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
+      console.log(`PASS (${testCase}): full screen ${sizes}, the commonest colour of each edge line: ${edgeFigures}; again ${again} in the page`);
       return;
     }
 

@@ -25,6 +25,10 @@ struct PageRun {
     RenderPathFunctions path = renderPathFunctions(RenderPath::shader);
     Drawing* drawing = nullptr;
     uint32_t lastFrame = 0;
+    // The picture's size the drawing was last fitted to, and its shape.
+    int viewWidth = kFrameWidth;
+    int viewHeight = kFrameHeight;
+    float aspect = kFrameAspect;
     PageFrameCosts costs{};
     bool graphicsReady = false;
     bool running = false;
@@ -92,6 +96,9 @@ void restoreDrawing()
         return;
     }
     page.drawingLost = false;
+    // The set-up put the viewport back to its first size: the next frame fits it again.
+    page.viewWidth = 0;
+    page.viewHeight = 0;
     page.lastFrame = pageTickCount();
     releasePageAudio();
 }
@@ -113,8 +120,18 @@ void runFrame()
         endShow(nullptr);
         return;
     }
+    // Full screen, or leaving it: the view fitted to the canvas' new shape.
+    int width = 0;
+    int height = 0;
+    pageViewSize(width, height);
+    if (width != page.viewWidth || height != page.viewHeight) {
+        page.path.setViewport(*page.drawing, width, height);
+        page.viewWidth = width;
+        page.viewHeight = height;
+        page.aspect = static_cast<float>(width) / static_cast<float>(height);
+    }
     // The browser shows the canvas once the callback returns.
-    page.path.draw(*page.drawing, frame.view, kFrameAspect);
+    page.path.draw(*page.drawing, frame.view, page.aspect);
     page.costs.frames += 1.0;
     page.costs.simulationMs += stepped - started;
     page.costs.drawingMs += emscripten_get_now() - stepped;
@@ -152,6 +169,7 @@ void startPage()
         return;
     }
     page.path.warmUp(*page.drawing);
+    setPageLargestSide(largestPictureSide(RenderPath::shader, pageProcLoader()));
     page.graphicsReady = true;
     showPageQuestion(kQuestionCaption, kQuestionText);
 }

@@ -160,9 +160,21 @@ public:
 
     void restoreDisplayMode() override
     {
-        if (window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0)
+        // Only a mode of our own; the desktop's full screen changed nothing.
+        if (window_ != nullptr &&
+            (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN)
             SDL_SetWindowFullscreen(window_, 0);
         haveFullScreenMode_ = false;
+    }
+
+    bool desktopSize(int& width, int& height) override
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+            return false;
+        width = mode.w;
+        height = mode.h;
+        return true;
     }
 
     bool createWindow(const WindowRequest& request, std::string& error) override
@@ -173,13 +185,30 @@ public:
         eventUser_ = request.eventUser;
         setGlContextAttributes(glContextKind_);
         const bool fullScreen = request.fullScreen && haveFullScreenMode_;
-        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                             (fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-        window_ = SDL_CreateWindow(request.title, request.x, request.y, request.width, request.height, flags);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                       (fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        int x = request.x;
+        int y = request.y;
+        const bool fitted = request.coverScreen || request.resizable;
+        if (request.coverScreen) {
+            // The desktop's own full screen: a window over the display, no mode change.
+            flags = SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+                x = bounds.x;
+                y = bounds.y;
+            }
+        } else if (request.resizable) {
+            flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+        }
+        window_ = SDL_CreateWindow(request.title, x, y, request.width, request.height, flags);
         if (window_ == nullptr) {
             error = std::string("no window: ") + SDL_GetError();
             return false;
         }
+        // Where the display scales windows, the picture has more pixels than the window's size.
+        if (fitted)
+            tellDrawableSize(request.width, request.height);
         if (fullScreen) {
             if (SDL_SetWindowDisplayMode(window_, &fullScreenMode_) != 0 ||
                 SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
@@ -293,6 +322,10 @@ public:
                 continue;
             if (event.type == quitEvent_)
                 continue;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                tellDrawableSize(0, 0);
+                continue;
+            }
             PlatformEvent said;
             if (translate(event, said) && onEvent_ != nullptr)
                 onEvent_(*this, said, eventUser_);
@@ -311,6 +344,16 @@ public:
     void playSound(SoundCue cue) override { playShowSound(cue); }
 
 private:
+    // The window's drawable size, as an event, unless it is `knownWidth` x `knownHeight`.
+    void tellDrawableSize(int knownWidth, int knownHeight)
+    {
+        PlatformEvent resized;
+        resized.kind = EventKind::windowResized;
+        SDL_GL_GetDrawableSize(window_, &resized.width, &resized.height);
+        if ((resized.width != knownWidth || resized.height != knownHeight) && onEvent_ != nullptr)
+            onEvent_(*this, resized, eventUser_);
+    }
+
     void destroyWindow()
     {
         if (window_ != nullptr)

@@ -3,12 +3,56 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
+
+#include "render/frame_size.h"
+
 namespace {
 
 PageQuitHandler quitHandler = nullptr;
 PageContextHandler contextLostHandler = nullptr;
 PageContextHandler contextRestoredHandler = nullptr;
 bool inFullScreen = false;
+// The canvas' pixels, as pageViewSize tells them.
+int viewWidth = kFrameWidth;
+int viewHeight = kFrameHeight;
+int largestViewSide = 0;
+
+void setCanvasSize(int width, int height)
+{
+    viewWidth = width;
+    viewHeight = height;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+}
+
+// In full screen the canvas is as large as the screen (the page's style): its pixels become
+// the screen's.
+void fitCanvasToScreen()
+{
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+        cssWidth < 1.0 || cssHeight < 1.0)
+        return;
+    double scale = emscripten_get_device_pixel_ratio();
+    if (!(scale > 0.0))
+        scale = 1.0;
+    const double longer = (cssWidth > cssHeight ? cssWidth : cssHeight) * scale;
+    if (largestViewSide > 0 && longer > largestViewSide)
+        scale *= largestViewSide / longer;
+    const int width = static_cast<int>(std::lround(cssWidth * scale));
+    const int height = static_cast<int>(std::lround(cssHeight * scale));
+    if (width >= 1 && height >= 1 && (width != viewWidth || height != viewHeight))
+        setCanvasSize(width, height);
+}
+
+// A phone turned, or the browser's window changed, while in full screen.
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
+{
+    if (inFullScreen)
+        fitCanvasToScreen();
+    return EM_FALSE;
+}
 
 void quit()
 {
@@ -38,6 +82,7 @@ EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent* event, vo
 {
     if (event->isFullscreen) {
         inFullScreen = true;
+        fitCanvasToScreen();
     } else if (inFullScreen) {
         inFullScreen = false;
         quit();
@@ -111,6 +156,7 @@ bool createPageContext(std::string& error)
                                              onFullScreenChange);
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, onContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, onContextRestored);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onResize);
     return true;
 }
 
@@ -137,7 +183,21 @@ void showPageQuestion(const char* caption, const char* text)
 
 void showPageCanvas(bool fullScreen)
 {
+    // Full screen comes (or is refused) after this: the page's own size until then.
+    if (!inFullScreen)
+        setCanvasSize(kFrameWidth, kFrameHeight);
     pageShowCanvas(fullScreen ? 1 : 0);
+}
+
+void pageViewSize(int& width, int& height)
+{
+    width = viewWidth;
+    height = viewHeight;
+}
+
+void setPageLargestSide(int largestSide)
+{
+    largestViewSide = largestSide;
 }
 
 void showPageMessage(const char* caption, const char* text)
@@ -148,6 +208,7 @@ void showPageMessage(const char* caption, const char* text)
 void showPageEnd(const char* why)
 {
     inFullScreen = false;
+    setCanvasSize(kFrameWidth, kFrameHeight);
     pageShowEnd(why);
 }
 

@@ -28,6 +28,12 @@ void setPageContextHandlers(PageContextHandler lost, PageContextHandler restored
 void showPageQuestion(const char* caption, const char* text);
 // The canvas, in full screen or in the page at 1024 x 768 (smaller where the window is).
 void showPageCanvas(bool fullScreen);
+// The picture's size in pixels: 1024 x 768 in the page (scaled there to fit); in full screen the
+// screen's own pixels (its size times the device's pixel ratio, the longer side at most
+// `largestSide` when that is not 0), so the picture fills it at its shape, also once a phone
+// is turned.
+void pageViewSize(int& width, int& height);
+void setPageLargestSide(int largestSide);
 // A message in an overlay with one OK button, over whatever is shown.
 void showPageMessage(const char* caption, const char* text);
 // The show is over: full screen left, the canvas hidden, an overlay offers to play again (the

@@ -95,7 +95,9 @@ public:
         mode.dmBitsPerPel = request.bitsPerPixel;
         mode.dmDisplayFrequency = request.refreshRate;
         mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
-        return ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+        const bool changed = ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+        modeChanged_ = modeChanged_ || changed;
+        return changed;
     }
 
     bool enumDisplayMode(uint32_t index, DisplayModeInfo& info) override
@@ -109,19 +111,67 @@ public:
         return true;
     }
 
-    // Back to the mode stored in the system; also when nothing was changed.
-    void restoreDisplayMode() override { ChangeDisplaySettingsA(nullptr, 0); }
+    // Back to the mode stored in the system, once a change was made: a start that changed
+    // nothing (the window, the desktop's full screen) asks nothing of the display.
+    void restoreDisplayMode() override
+    {
+        if (!modeChanged_)
+            return;
+        ChangeDisplaySettingsA(nullptr, 0);
+        modeChanged_ = false;
+    }
+
+    bool desktopSize(int& width, int& height) override
+    {
+        // The display's own pixels rather than a scaled desktop's: the picture is drawn at the
+        // panel's size instead of being enlarged by the system. Looked up, as older systems
+        // lack it.
+        using SetAware = BOOL(WINAPI*)();
+        if (const HMODULE user = GetModuleHandleA("user32.dll"); user != nullptr) {
+            if (const auto setAware = reinterpret_cast<SetAware>(
+                    reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDPIAware")));
+                setAware != nullptr)
+                setAware();
+        }
+        RECT monitor;
+        if (!primaryMonitor(monitor))
+            return false;
+        width = monitor.right - monitor.left;
+        height = monitor.bottom - monitor.top;
+        return width > 0 && height > 0;
+    }
 
     bool createWindow(const WindowRequest& request, std::string& error) override
     {
         destroyWindow();
         onEvent_ = request.onEvent;
         eventUser_ = request.eventUser;
+        DWORD style = kStyle;
+        DWORD extendedStyle = kExtendedStyle;
+        int x = request.x;
+        int y = request.y;
         RECT rect{0, 0, request.width, request.height};
-        AdjustWindowRectEx(&rect, kStyle, FALSE, kExtendedStyle);
-        window_ = CreateWindowExA(kExtendedStyle, kClassName, request.title, kStyle, request.x,
-                                  request.y, rect.right - rect.left, rect.bottom - rect.top,
-                                  nullptr, nullptr, instance_, this);
+        if (request.coverScreen) {
+            // The desktop's full screen: a borderless window over the whole monitor, in its mode.
+            RECT monitor;
+            if (primaryMonitor(monitor)) {
+                rect = RECT{0, 0, monitor.right - monitor.left, monitor.bottom - monitor.top};
+                x = monitor.left;
+                y = monitor.top;
+            }
+        } else if (request.resizable) {
+            style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+            extendedStyle = 0;
+        }
+        AdjustWindowRectEx(&rect, style, FALSE, extendedStyle);
+        if (request.resizable) {
+            // The frame around the client area, which stays where it was asked to be.
+            x += rect.left;
+            y += rect.top;
+        }
+        window_ = CreateWindowExA(extendedStyle, kClassName, request.title, style, x, y,
+                                  rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                                  instance_, this);
         if (window_ == nullptr) {
             error = "no window: " + lastErrorText();
             onEvent_ = nullptr;
@@ -210,7 +260,7 @@ private:
     {
         // Closing destroys the window only once the render thread is done with it: the
         // shell hears of it as the window's end, and the window goes in close().
-        const MessageOutcome outcome = windowMessageOutcome(message, wParam);
+        const MessageOutcome outcome = windowMessageOutcome(message, wParam, lParam);
         if (outcome.isEvent)
             onEvent_(*this, outcome.event, eventUser_);
         // Nothing paints the window but the frames; an update region left in place would
@@ -218,6 +268,17 @@ private:
         if (message == WM_PAINT)
             ValidateRect(window, nullptr);
         return outcome.answered ? outcome.result : DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    static bool primaryMonitor(RECT& rect)
+    {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        const HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+        if (monitor == nullptr || !GetMonitorInfoA(monitor, &info))
+            return false;
+        rect = info.rcMonitor;
+        return true;
     }
 
     void destroyWindow()
@@ -282,6 +343,7 @@ private:
     DWORD mainThread_ = 0;
     bool classRegistered_ = false;
     bool timerPeriodSet_ = false;
+    bool modeChanged_ = false;  // by changeDisplayMode, until restored
     HWND window_ = nullptr;
     EventHandler onEvent_ = nullptr;
     void* eventUser_ = nullptr;

@@ -21,9 +21,16 @@ MessageOutcome answer(intptr_t result)
 
 }  // namespace
 
-MessageOutcome windowMessageOutcome(uint32_t message, uintptr_t wParam)
+MessageOutcome windowMessageOutcome(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     switch (message) {
+    case kWmSize: {
+        // The client area's new size, in the low and high words; the system does the rest.
+        MessageOutcome outcome = event(EventKind::windowResized, false);
+        outcome.event.width = static_cast<int>(static_cast<uintptr_t>(lParam) & 0xFFFFu);
+        outcome.event.height = static_cast<int>((static_cast<uintptr_t>(lParam) >> 16) & 0xFFFFu);
+        return outcome;
+    }
     case kWmClose:
     case kWmDestroy:
         return event(EventKind::windowClosed, true);

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 
 constexpr uint32_t kWmDestroy = 0x0002;
+constexpr uint32_t kWmSize = 0x0005;
 constexpr uint32_t kWmClose = 0x0010;
 constexpr uint32_t kWmPaint = 0x000F;
 constexpr uint32_t kWmEraseBackground = 0x0014;
@@ -31,6 +32,6 @@ struct MessageOutcome {
     intptr_t result = 0;
 };
 
-// What `message` (with its wParam) comes to. Closing the window counts as its end: it is
-// destroyed only once the render thread is done with it.
-MessageOutcome windowMessageOutcome(uint32_t message, uintptr_t wParam);
+// What `message` (with its wParam and lParam) comes to. Closing the window counts as its end:
+// it is destroyed only once the render thread is done with it.
+MessageOutcome windowMessageOutcome(uint32_t message, uintptr_t wParam, intptr_t lParam = 0);
