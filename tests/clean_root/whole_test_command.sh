@@ -25,7 +25,7 @@ packages_before="$(root_package_count)"
 mb_before="$(root_installed_mb)"
 started=$SECONDS
 in_root env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    TERM=dumb CI=true bash "$dest/scripts/test.sh" </dev/null >"$log" 2>&1
+    TERM=dumb CI=true ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS="$NODE_EXTRA_CA_CERTS"} bash "$dest/scripts/test.sh" </dev/null >"$log" 2>&1
 code=$?
 echo "the test command: exit $code after $((SECONDS - started)) s;" \
      "installed $(($(root_package_count) - packages_before)) packages," \

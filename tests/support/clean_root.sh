@@ -39,6 +39,13 @@ clean_root_make() {  # NAME [PACKAGE...]
     tar -C "$clean_root" -xf "$tarball" || fail "could not unpack $tarball"
     # Name resolution for apt, as on a machine that was just installed.
     cp /etc/resolv.conf "$clean_root/etc/resolv.conf"
+    # This network's own certificate authorities (a proxy's, say), as the machine trusts them,
+    # also for the ca-certificates package when something installs it.
+    if [ -n "$(ls /usr/local/share/ca-certificates 2>/dev/null)" ]; then
+        mkdir -p "$clean_root/usr/local/share/ca-certificates" "$clean_root/etc/ssl/certs"
+        cp -r /usr/local/share/ca-certificates/. "$clean_root/usr/local/share/ca-certificates/"
+        cp /etc/ssl/certs/ca-certificates.crt "$clean_root/etc/ssl/certs/ca-certificates.crt"
+    fi
     echo "127.0.1.1 $(hostname)" >>"$clean_root/etc/hosts"
 }
 
