@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/run_state.h"
+#include "app/show_frames.h"
 #include "app/show_texts.h"
 #include "render/frame_size.h"
 
@@ -142,19 +143,8 @@ bool setUpDisplay(Platform& platform, RunFlags& flags, std::string& error)
 
 void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event)
 {
-    switch (event.kind) {
-    case EventKind::windowClosed:
+    if (endsShow(event))
         quit(platform, flags);
-        break;
-    case EventKind::keyDown:
-        if (event.key == InputKey::escape || event.key == InputKey::f2)
-            quit(platform, flags);
-        break;
-    case EventKind::buttonDown:
-        if (event.button == MouseButton::left)
-            quit(platform, flags);
-        break;
-    }
 }
 
 int32_t waitForFrame(Platform& platform, uint32_t& last)
@@ -173,8 +163,15 @@ int32_t waitForFrame(Platform& platform, uint32_t& last)
 int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
 {
     // All the drawing keeps, made once for the whole run.
-    const RenderPathFunctions& path = work.drawing;
+    const PathExecutor& path = *work.path;
     const std::unique_ptr<Drawing, void (*)(Drawing*)> drawing(path.create(), path.destroy);
+    ShowFrames frames;
+    frames.run = work.run;
+    frames.path = &path;
+    frames.drawing = drawing.get();
+    frames.step = work.frameStep;
+    frames.play = [](SoundCue cue, void* user) { static_cast<Platform*>(user)->playSound(cue); };
+    frames.playUser = &platform;
 
     // Where the platform can, while the question is open: the graphics set up and one frame
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
@@ -185,9 +182,9 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
     std::string graphicsError;
     bool graphicsReady = false;
     if (early) {
-        graphicsReady = path.init(*drawing, platform.glProcLoader(), report, graphicsError);
-        if (graphicsReady && path.warmUp != nullptr)
-            path.warmUp(*drawing);
+        graphicsReady = initShowFrames(frames, platform.glProcLoader(), report, graphicsError);
+        if (graphicsReady)
+            warmUpShowFrames(frames);
     }
     if (!waitForScene(flags)) {
         platform.destroyGlContext();
@@ -199,26 +196,20 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
         return failRender(platform, "no OpenGL context: " + error);
     platform.setSwapInterval(1);
     if (!early)
-        graphicsReady = path.init(*drawing, platform.glProcLoader(), report, graphicsError);
+        graphicsReady = initShowFrames(frames, platform.glProcLoader(), report, graphicsError);
     if (!graphicsReady)
         return failRender(platform, graphicsError);
 
-    ShowRun& run = *work.run;
     uint32_t last = platform.tickCount();
     if (!flags.quitRequested.load()) {
         do {
             const int32_t elapsed = waitForFrame(platform, last);
             platform.makeCurrent();
-            const FrameResult frame = work.frameStep(run.show, run.scratch, elapsed);
-            if (frame.cue != SoundCue::none)
-                platform.playSound(frame.cue);
             // The scroll text's end code: no further frame, and the program winds down.
-            if (frame.ended) {
+            if (!runShowFrame(frames, elapsed, flags.aspectRatio)) {
                 platform.postQuit();
                 break;
             }
-            if (path.draw != nullptr)
-                path.draw(*drawing, frame.view, flags.aspectRatio);
             platform.swapBuffers();
         } while (!flags.quitRequested.load());
     }
@@ -233,7 +224,7 @@ int startUp(Platform& platform, const ShellWork& work)
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         return 1;
     }
-    if (!platform.setGlContextKind(work.drawing.context)) {
+    if (!platform.setGlContextKind(work.context)) {
         const std::string reason = "this system cannot make the OpenGL context the drawing needs";
         std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
         platform.messageBox(reason.c_str(), kFailureCaption, BoxButtons::ok);

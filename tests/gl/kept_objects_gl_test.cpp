@@ -52,7 +52,9 @@ void openContext(OffscreenGl& gl, ClassicDrawing& drawing)
 {
     std::string error;
     ASSERT_TRUE(gl.open(kSize, kSize, error)) << error;
-    ASSERT_TRUE(initGraphics(drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) << error;
+    SceneState meshes;
+    buildScene(meshes);
+    ASSERT_TRUE(initGraphics(drawing, meshes, &OffscreenGl::procAddress, ShaderReport{}, error)) << error;
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include "app/page/frame_clock.h"
+#include "app/show_frames.h"
 #include "app/show_texts.h"
 #include "platform/web/page.h"
 #include "platform/web/page_audio.h"
@@ -22,8 +23,7 @@ namespace {
 // without a context of their own, so the run lives here, for the whole page.
 struct PageRun {
     ShowRun run;
-    RenderPathFunctions path = renderPathFunctions(RenderPath::shader);
-    Drawing* drawing = nullptr;
+    ShowFrames frames;
     uint32_t lastFrame = 0;
     PageFrameCosts costs{};
     bool graphicsReady = false;
@@ -46,24 +46,27 @@ void endShow()
     showPageEnd();
 }
 
+bool handlePageEvent(const PlatformEvent& event)
+{
+    if (!endsShow(event))
+        return false;
+    endShow();
+    return true;
+}
+
+// The browser shows the canvas once the callback returns.
 void runFrame()
 {
     const int32_t elapsed = pageFrameTime(pageTickCount(), page.lastFrame);
     if (elapsed == 0)
         return;
-    const double started = emscripten_get_now();
-    const FrameResult frame = frameStep(page.run.show, page.run.scratch, elapsed);
-    const double stepped = emscripten_get_now();
-    playPageSound(frame.cue);
-    if (frame.ended) {
+    if (!runShowFrame(page.frames, elapsed, kFrameAspect)) {
         endShow();
         return;
     }
-    // The browser shows the canvas once the callback returns.
-    page.path.draw(*page.drawing, frame.view, kFrameAspect);
     page.costs.frames += 1.0;
-    page.costs.simulationMs += stepped - started;
-    page.costs.drawingMs += emscripten_get_now() - stepped;
+    page.costs.simulationMs = page.frames.steppingMs;
+    page.costs.drawingMs = page.frames.drawingMs;
 }
 
 void beginShow()
@@ -71,6 +74,8 @@ void beginShow()
     playPageSound(startShow(page.run.show, pageTickCount()));
     page.lastFrame = pageTickCount();
     page.costs = PageFrameCosts{};
+    page.frames.steppingMs = 0.0;
+    page.frames.drawingMs = 0.0;
     page.running = true;
     emscripten_set_main_loop(runFrame, 0, false);
 }
@@ -79,7 +84,7 @@ void beginShow()
 
 void startPage()
 {
-    setPageQuitHandler(endShow);
+    setPageEventHandler(handlePageEvent);
     std::string error;
     if (!createPageContext(error)) {
         const std::string reason = "no OpenGL context: " + error;
@@ -87,13 +92,18 @@ void startPage()
         showPageMessage(kFailureCaption, reason.c_str());
         return;
     }
-    page.drawing = page.path.create();
-    if (!page.path.init(*page.drawing, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
+    ShowFrames& frames = page.frames;
+    frames.run = &page.run;
+    frames.path = renderPathRow(RenderPath::shader).executor;
+    frames.drawing = frames.path->create();
+    frames.play = [](SoundCue cue, void*) { playPageSound(cue); };
+    frames.clock = emscripten_get_now;
+    if (!initShowFrames(frames, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         showPageMessage(kFailureCaption, error.c_str());
         return;
     }
-    page.path.warmUp(*page.drawing);
+    warmUpShowFrames(frames);
     page.graphicsReady = true;
     showPageQuestion(kQuestionCaption, kQuestionText);
 }
