@@ -4,11 +4,13 @@
 
 #include <atomic>
 
+#include "render/frame_size.h"
+
 struct RunFlags {
     // Raised once the show is started; the render thread waits for it.
     std::atomic<bool> sceneReady{false};
     // Set when the program is to end; read after each frame.
     std::atomic<bool> quitRequested{false};
     // Projection aspect ratio, fixed by the display set-up before the scene is ready.
-    float aspectRatio = 1.3333334f;
+    float aspectRatio = kFrameAspect;
 };
