@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "render/frame_size.h"
+#include "scene/scene.h"
+#include "show/describe_frame.h"
 #include "show/frame_step.h"
 #include "show/show_start.h"
 #include "common/offscreen_gl.h"
@@ -24,8 +26,9 @@ FrameScratch scratch;
 
 // The path whose context is current and its drawing.
 struct OpenPath {
-    RenderPathFunctions functions;
+    const PathExecutor* executor = nullptr;
     Drawing* drawing = nullptr;
+    DrawList list = {};
 };
 OpenPath opened;
 
@@ -51,17 +54,19 @@ bool openPath(RenderPath path, int width = kFrameWidth, int height = kFrameHeigh
     currentHeight = height;
     gl.close();
     if (opened.drawing != nullptr)
-        opened.functions.destroy(opened.drawing);
-    opened.functions = renderPathFunctions(path);
-    opened.drawing = opened.functions.create();
-    const GlContextKind kind = path == RenderPath::shader ? GlContextKind::es3 : opened.functions.context;
+        opened.executor->destroy(opened.drawing);
+    const RenderPathRow& row = renderPathRow(path);
+    opened.executor = row.executor;
+    opened.drawing = opened.executor->create();
+    SceneState meshes;
+    buildScene(meshes);
     std::string error;
-    if (!gl.open(width, height, error, kind) ||
-        !opened.functions.init(*opened.drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) {
+    if (!gl.open(width, height, error, row.testedOn) ||
+        !opened.executor->init(*opened.drawing, meshes, &OffscreenGl::procAddress, ShaderReport{}, error)) {
         std::fprintf(stderr, "frame_bench: %s path: %s\n", renderPathName(path), error.c_str());
         return false;
     }
-    opened.functions.setViewport(*opened.drawing, width, height);
+    opened.executor->setViewport(*opened.drawing, width, height);
     startShow(show, 1);
     ready = true;
     return true;
@@ -72,12 +77,13 @@ RenderPath pathOf(int64_t arg)
     return arg == 0 ? RenderPath::classic : RenderPath::shader;
 }
 
-void drawFinished(const OpenPath& path, const FrameView& view, float aspect = kFrameAspect)
+void drawFinished(OpenPath& path, const FrameView& view, float aspect = kFrameAspect)
 {
-    path.functions.draw(*path.drawing, view, aspect);
+    describeFrame(view, aspect, path.list);
+    path.executor->execute(*path.drawing, path.list);
     // Reading one pixel waits for the whole picture on either path.
     uint8_t pixel[3];
-    path.functions.readPixels(*path.drawing, 1, 1, pixel);
+    path.executor->readPixels(*path.drawing, 1, 1, pixel);
     benchmark::DoNotOptimize(pixel);
 }
 

@@ -37,7 +37,9 @@ int main(int argc, char** argv)
     const std::unique_ptr<ShowRun> run = std::make_unique<ShowRun>();
     ShellWork work;
     work.run = run.get();
-    work.drawing = renderPathFunctions(chosenRenderPath());
+    const RenderPathRow& path = renderPathRow(chosenRenderPath());
+    work.context = path.context;
+    work.path = path.executor;
     work.display = display;
     return startUp(*platform, work);
 }

@@ -5,13 +5,15 @@
 #include <atomic>
 #include <cstdint>
 
+#include "render/frame_size.h"
+
 struct RunFlags {
     // Raised once the show is started; the render thread waits for it.
     std::atomic<bool> sceneReady{false};
     // Set when the program is to end; read after each frame.
     std::atomic<bool> quitRequested{false};
     // Projection aspect ratio, fixed by the display set-up before the scene is ready.
-    float aspectRatio = 1.3333334f;
+    float aspectRatio = kFrameAspect;
     // Where the view follows the window (--fullscreen, --window): its drawable's size, width
     // in the high 16 bits, height in the low ones, set by the display set-up and each resize;
     // the render thread fits the viewport and the aspect to it. 0: the frame's own 1024 x 768

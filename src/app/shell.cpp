@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/run_state.h"
+#include "app/show_frames.h"
 #include "app/show_texts.h"
 #include "render/frame_size.h"
 
@@ -188,24 +189,12 @@ bool displayChoiceFits(Platform& platform, const DisplayChoice& choice, std::str
 
 void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event)
 {
-    switch (event.kind) {
-    case EventKind::windowClosed:
+    if (endsShow(event))
         quit(platform, flags);
-        break;
-    case EventKind::keyDown:
-        if (event.key == InputKey::escape || event.key == InputKey::f2)
-            quit(platform, flags);
-        break;
-    case EventKind::buttonDown:
-        if (event.button == MouseButton::left)
-            quit(platform, flags);
-        break;
-    case EventKind::windowResized:
-        // Only where the view follows the window; a minimised one keeps its last view.
-        if (flags.viewSize.load() != 0 && event.width > 0 && event.height > 0)
-            flags.viewSize.store(packViewSize(event.width, event.height));
-        break;
-    }
+    // Only where the view follows the window; a minimised one keeps its last view.
+    if (event.kind == EventKind::windowResized && flags.viewSize.load() != 0 && event.width > 0 &&
+        event.height > 0)
+        flags.viewSize.store(packViewSize(event.width, event.height));
 }
 
 int32_t waitForFrame(Platform& platform, uint32_t& last)
@@ -224,8 +213,15 @@ int32_t waitForFrame(Platform& platform, uint32_t& last)
 int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
 {
     // All the drawing keeps, made once for the whole run.
-    const RenderPathFunctions& path = work.drawing;
+    const PathExecutor& path = *work.path;
     const std::unique_ptr<Drawing, void (*)(Drawing*)> drawing(path.create(), path.destroy);
+    ShowFrames frames;
+    frames.run = work.run;
+    frames.path = &path;
+    frames.drawing = drawing.get();
+    frames.step = work.frameStep;
+    frames.play = [](SoundCue cue, void* user) { static_cast<Platform*>(user)->playSound(cue); };
+    frames.playUser = &platform;
 
     // Where the platform can, while the question is open: the graphics set up and one frame
     // drawn unseen, so the first frame shown comes as quickly as any later one. A failure is
@@ -238,9 +234,9 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
     std::string graphicsError;
     bool graphicsReady = false;
     if (early) {
-        graphicsReady = path.init(*drawing, platform.glProcLoader(), report, graphicsError);
-        if (graphicsReady && path.warmUp != nullptr)
-            path.warmUp(*drawing);
+        graphicsReady = initShowFrames(frames, platform.glProcLoader(), report, graphicsError);
+        if (graphicsReady)
+            warmUpShowFrames(frames);
     }
     if (!waitForScene(flags)) {
         platform.destroyGlContext();
@@ -252,11 +248,10 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
         return failRender(platform, "no OpenGL context: " + error);
     platform.setSwapInterval(1);
     if (!early)
-        graphicsReady = path.init(*drawing, platform.glProcLoader(), report, graphicsError);
+        graphicsReady = initShowFrames(frames, platform.glProcLoader(), report, graphicsError);
     if (!graphicsReady)
         return failRender(platform, graphicsError);
 
-    ShowRun& run = *work.run;
     // The view follows the window's size where the display set-up asked for that.
     float aspect = flags.aspectRatio;
     uint32_t fittedSize = 0;
@@ -265,24 +260,18 @@ int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags)
         do {
             const int32_t elapsed = waitForFrame(platform, last);
             platform.makeCurrent();
-            const FrameResult frame = work.frameStep(run.show, run.scratch, elapsed);
-            if (frame.cue != SoundCue::none)
-                platform.playSound(frame.cue);
-            // The scroll text's end code: no further frame, and the program winds down.
-            if (frame.ended) {
-                platform.postQuit();
-                break;
-            }
             if (const uint32_t size = flags.viewSize.load(); size != fittedSize) {
                 fittedSize = size;
                 const int width = static_cast<int>(size >> 16);
                 const int height = static_cast<int>(size & 0xFFFFu);
-                if (path.setViewport != nullptr)
-                    path.setViewport(*drawing, width, height);
+                path.setViewport(*drawing, width, height);
                 aspect = static_cast<float>(width) / static_cast<float>(height);
             }
-            if (path.draw != nullptr)
-                path.draw(*drawing, frame.view, aspect);
+            // The scroll text's end code: no further frame, and the program winds down.
+            if (!runShowFrame(frames, elapsed, aspect)) {
+                platform.postQuit();
+                break;
+            }
             platform.swapBuffers();
         } while (!flags.quitRequested.load());
     }
@@ -301,7 +290,7 @@ int startUp(Platform& platform, const ShellWork& work)
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         return 2;
     }
-    if (!platform.setGlContextKind(work.drawing.context)) {
+    if (!platform.setGlContextKind(work.context)) {
         const std::string reason = "this system cannot make the OpenGL context the drawing needs";
         std::fprintf(stderr, "kabrino: %s\n", reason.c_str());
         platform.messageBox(reason.c_str(), kFailureCaption, BoxButtons::ok);

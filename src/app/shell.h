@@ -9,18 +9,21 @@
 #include "app/run_state.h"
 #include "platform/platform.h"
 #include "render/gl_loader.h"
-#include "render/render_path.h"
+#include "render/no_drawing.h"
+#include "render/path_executor.h"
 #include "render/shader_report.h"
 #include "show/frame_step.h"
 #include "show/show_start.h"
 
-// What the shell runs: the show the demo owns and the drawing path that shows it. The
-// render thread makes the path's drawing when it starts (handed to every call of the path,
-// destroyed when it ends); shader logs go to the platform's message box. The show's start
-// and frame are the real ones; tests put recorders in their place.
+// What the shell runs: the show the demo owns and the drawing path that shows it (a row of
+// render_path.h's table: the context it asks for, its executor). The render thread makes the
+// path's drawing when it starts (handed to every call of the path, destroyed when it ends);
+// shader logs go to the platform's message box. The show's start and frame are the real
+// ones; tests put recorders in their place.
 struct ShellWork {
     ShowRun* run = nullptr;
-    RenderPathFunctions drawing;  // draw and warmUp may be null
+    GlContextKind context = GlContextKind::compatibility;
+    const PathExecutor* path = &kNoDrawingExecutor;
     SoundCue (*startShow)(ShowState& show, uint32_t seed) = ::startShow;
     FrameResult (*frameStep)(ShowState& show, FrameScratch& scratch, int32_t dtMs) = ::frameStep;
     DisplayChoice display;  // the command line's; the question by default
@@ -35,7 +38,7 @@ constexpr const char* kWindowTitle = "kabrino!";
 // waiting for it.
 int startUp(Platform& platform, const ShellWork& work);
 
-// Steps 2 to 4 of start-up: the question, the display mode, the window (its events go to
+// The start-up's display: the question, the display mode, the window (its events go to
 // handleEvent with `flags`), the hidden cursor and flags.aspectRatio. False, with a reason,
 // when not even the plain window could be made. With --fullscreen or --window there is no
 // question and no mode change: the window covers the desktop or has the size asked for, and
@@ -47,9 +50,9 @@ bool setUpDisplay(Platform& platform, RunFlags& flags, const DisplayChoice& choi
 // desktop. Asked before anything is shown.
 bool displayChoiceFits(Platform& platform, const DisplayChoice& choice, std::string& error);
 
-// What the window's events mean: Esc, F2, a left click and the window's end quit (the flag,
-// then the event loop); a new size is the view's where the view follows the window; every
-// other key and button does nothing.
+// What the window's events mean: an event that ends the show (endsShow, show_frames.h) quits
+// (the flag, then the event loop); a new size is the view's where the view follows the window;
+// every other does nothing.
 void handleEvent(Platform& platform, RunFlags& flags, const PlatformEvent& event);
 
 // Waits until at least 10 ms have passed since `last` (one sleep, no second check), moves
@@ -58,7 +61,7 @@ int32_t waitForFrame(Platform& platform, uint32_t& last);
 
 // The render thread: sets up OpenGL early where the platform can, waits for the scene (or a
 // quit), sets up OpenGL on the window, runs paced frames until a quit is requested or the
-// show ends: each frame is stepped, its cue played, and its view drawn (fitted to
-// flags.viewSize where that is set) and presented. Returns
+// show ends: each frame is run (runShowFrame, show_frames.h), fitted to flags.viewSize where
+// that is set, and presented. Returns
 // 0, or 1 when OpenGL could not be set up.
 int renderThread(Platform& platform, const ShellWork& work, RunFlags& flags);

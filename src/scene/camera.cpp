@@ -32,16 +32,6 @@ Matrix4 sightView(const CameraSight& sight)
     return lookAtMatrix(sight.eye, sight.target, sight.up);
 }
 
-Matrix4 cameraProjection(float aspect)
-{
-    return sightProjection(cameraSight(CameraState{}, aspect));
-}
-
-Matrix4 cameraView(const CameraState& camera)
-{
-    return sightView(cameraSight(camera, 1.0f));
-}
-
 void aimCamera(CameraState& camera, float level)
 {
     camera.cameraTarget[1] = level;

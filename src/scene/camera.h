@@ -31,6 +31,3 @@ CameraSight cameraSight(const CameraState& camera, float aspect);
 Matrix4 sightProjection(const CameraSight& sight);
 Matrix4 sightView(const CameraSight& sight);
 
-// This frame's projection for a display of `aspect`, and its viewing transform.
-Matrix4 cameraProjection(float aspect);
-Matrix4 cameraView(const CameraState& camera);

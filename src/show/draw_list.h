@@ -1,18 +1,18 @@
 // One frame of the scene as a list of what is drawn, in the order it is drawn: the camera, the
 // light, and for each thing its geometry, its transform steps and its material. Built once a
-// frame from the frame's view, with no GL in sight; a drawing path only carries it out.
+// frame by describeFrame (describe_frame.h), with no GL in sight; a drawing path only carries
+// it out. These types are all a path sees of the show.
 #pragma once
 
 #include <cstdint>
 
-#include "data/mesh.h"
 #include "scene/camera.h"
 #include "scene/light.h"
 #include "scene/streams.h"
-#include "show/frame_step.h"
 #include "util/matrix.h"
 
-// What is drawn: a mesh of the scene, the room's fixed quads, or geometry made for the frame.
+// What is drawn: a mesh of the scene (the one a path was handed at its set-up), the room's
+// fixed quads, or geometry made for the frame.
 enum class Shape : uint8_t {
     floor,       // the chequered floor quad
     walls,       // the four tiled walls
@@ -57,8 +57,7 @@ struct DrawItem {
     // The opaque scene before this item is complete: a path may start drawing it while it
     // prepares this one.
     bool opaqueDone;
-    // Where the shape's data is, for the shapes that have it.
-    const Mesh* mesh;                     // bath, feet, tap, duck
+    // Where the frame's own geometry is, for the shapes made for the frame.
     const StreamTriangle* triangles;      // stream: kStreamTriangles
     const float* heights;                 // waterSheet: kGridCells
     const uint8_t* collisionMap;          // waterSheet: kGridCells
@@ -74,10 +73,3 @@ struct DrawList {
     DrawItem items[kMaxDrawItems];
     int32_t count;
 };
-
-// The frame of `view` on a display of `aspect`, into `list` (whatever it held is replaced).
-void describeFrame(const FrameView& view, float aspect, DrawList& list);
-
-// The frame a path draws unseen before the show starts: the start of the scene in the show
-// `show`, which is made for it (its own show, never the demo's: no random number is drawn).
-FrameView warmUpView(ShowState& show);

@@ -7,7 +7,6 @@
 FrameView viewOfShow(const ShowState& show, const float* heights)
 {
     FrameView view;
-    view.scene = &show.scene;
     view.ducks = &show.ducks;
     view.streams = &show.streams;
     view.heights = heights;

@@ -29,7 +29,6 @@ struct FrameScratch {
 // What the drawing of one frame reads, and nothing else. The pointers stay valid until the
 // show or the scratch they point into changes (the next step).
 struct FrameView {
-    const SceneState* scene = nullptr;
     const DuckState* ducks = nullptr;
     const StreamState* streams = nullptr;
     const float* heights = nullptr;         // kGridCells, the scroll text pressed in

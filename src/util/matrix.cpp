@@ -137,9 +137,3 @@ Matrix3 normalMatrix(const Matrix4& m)
             n.m[c * 3 + r] = static_cast<float>(cofactor[r][c] / determinant);
     return n;
 }
-
-void transformPoint(const Matrix4& m, const float in[4], float out[4])
-{
-    for (int r = 0; r < 4; ++r)
-        out[r] = at(m, r, 0) * in[0] + at(m, r, 1) * in[1] + at(m, r, 2) * in[2] + at(m, r, 3) * in[3];
-}

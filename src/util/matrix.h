@@ -33,6 +33,3 @@ Matrix4 rotated(const Matrix4& m, float degrees, Axis axis);
 // The transform of normals under m: the inverse transpose of its upper-left 3 x 3. A
 // singular m gives the zero matrix.
 Matrix3 normalMatrix(const Matrix4& m);
-
-// m applied to the point (x, y, z, w).
-void transformPoint(const Matrix4& m, const float in[4], float out[4]);

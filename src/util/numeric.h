@@ -18,15 +18,8 @@ void copyWords(void* destination, const void* source, uint32_t byteCount);
 // Stores the low byte of value into byteCount bytes (whole words first, then the tail).
 void fillBytes(void* buffer, int value, uint32_t byteCount);
 
-// -x for x < 0, otherwise x itself (so -0.0 and NaN come back unchanged).
-inline double absValue(double x)
-{
-    return x < 0 ? -x : x;
-}
-
-// Cuts toward zero whatever the rounding mode; out of range or NaN gives INT32_MIN.
-// The range test is written so that NaN fails it; the conversion itself always truncates,
-// whatever rounding mode is in force. Inline: the photons call it several times per move.
+// Cuts toward zero whatever the rounding mode; out of range or NaN (which fails the range
+// test) gives INT32_MIN. Inline: the photons call it several times per move.
 inline int32_t truncToInt(double x)
 {
     if (!(x > -2147483649.0 && x < 2147483648.0))

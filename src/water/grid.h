@@ -11,8 +11,7 @@ constexpr int kGridCells = kGridColumns * kGridRows;
 
 constexpr int gridIndex(int column, int row) { return row * kGridColumns + column; }
 
-// The water's whole state: heights, the shore and its wall normals, and the wave photons.
-// Plain data; a fresh value (all zero) is the state at start.
+// One wave packet running over the grid.
 struct Photon {
     float x;          // column coordinate, in cells
     float y;          // row coordinate, in cells
@@ -24,8 +23,9 @@ struct Photon {
 
 constexpr int kPhotonCount = 10000;
 
-// Each array starts on a cache line, as the separate arrays of the past did, for the loops
-// that sweep them.
+// The water's whole state: heights, the shore and its wall normals, and the wave photons.
+// Plain data; a fresh value (all zero) is the state at start. Each array starts on a cache
+// line, for the loops that sweep them.
 struct WaterState {
     alignas(64) float HeightField[kGridCells] = {};      // a positive height lowers the drawn surface
     alignas(64) uint8_t CollisionMap[kGridCells] = {};   // 1 = solid, 0 = water; rebuilt every frame

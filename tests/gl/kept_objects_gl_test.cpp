@@ -18,19 +18,10 @@ namespace {
 
 constexpr int kSize = 64;
 
-// One quad over the left half of the view (x -1..0) at depth 0; its corner texture
-// coordinates run 0..1 so a texture shows across it.
-const Mesh& leftHalfQuad()
+// The left half of the view, its texture coordinates running 0..1 so a texture shows across it.
+const Mesh& texturedLeftHalf()
 {
-    MeshBlobBuilder b;
-    b.addVertex(-1, -1, 0);
-    b.addVertex(0, -1, 0);
-    b.addVertex(0, 1, 0);
-    b.addVertex(-1, 1, 0);
-    b.normals = {{0, 0, 1}};
-    b.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    b.addQuad(0, 1, 2, 3, {0, 0, 0, 0}, {0, 1, 2, 3});
-    return b.build();
+    return leftHalfQuad({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
 }
 
 // A 1 x 1 green texture, nearest filtering.
@@ -52,7 +43,9 @@ void openContext(OffscreenGl& gl, ClassicDrawing& drawing)
 {
     std::string error;
     ASSERT_TRUE(gl.open(kSize, kSize, error)) << error;
-    ASSERT_TRUE(initGraphics(drawing, &OffscreenGl::procAddress, ShaderReport{}, error)) << error;
+    SceneState meshes;
+    buildScene(meshes);
+    ASSERT_TRUE(initGraphics(drawing, meshes, &OffscreenGl::procAddress, ShaderReport{}, error)) << error;
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -86,7 +79,7 @@ void expectRedLeftBlueRight(const Mesh& mesh, GlObjectName& list, uint32_t gener
 
 TEST(KeptObjectsGl, MeshListDrawsLikeTheImmediateCallsAndIsRemadeForANewContext)
 {
-    static const Mesh& mesh = leftHalfQuad();
+    static const Mesh& mesh = texturedLeftHalf();
     static GlObjectName list;
     const auto drawing = std::make_unique<ClassicDrawing>();
     const uint32_t& generation = drawing->glObjectGeneration;
@@ -125,7 +118,7 @@ TEST(KeptObjectsGl, TextureIsFilledOnceAndRemadeForANewContext)
     static int* fillCount = nullptr;
     fillCount = &fills;
     static GlObjectName texture;
-    static const Mesh& mesh = leftHalfQuad();
+    static const Mesh& mesh = texturedLeftHalf();
     auto countingFill = [](const uint8_t* image) {
         ++*fillCount;
         fillGreen(image);

@@ -49,8 +49,9 @@ TEST_F(MatrixAgainstGl, CameraThroughAWholeSwingAndBothAspects)
         for (float aspect : {kFrameAspect, 16.0f / 9.0f}) {
             loadSight(cameraSight(camera, aspect));
             const std::string what = "frame " + std::to_string(frame) + ", aspect " + std::to_string(aspect);
-            expectSame(cameraProjection(aspect), current(GL_PROJECTION_MATRIX), what + ", projection");
-            expectSame(cameraView(camera), current(GL_MODELVIEW_MATRIX), what + ", view");
+            const CameraSight sight = cameraSight(camera, aspect);
+            expectSame(sightProjection(sight), current(GL_PROJECTION_MATRIX), what + ", projection");
+            expectSame(sightView(sight), current(GL_MODELVIEW_MATRIX), what + ", view");
         }
         for (int i = 0; i < 37; ++i)
             swingCamera(camera);
@@ -71,7 +72,7 @@ TEST_F(MatrixAgainstGl, ARockingDuckOnTopOfTheView)
         glRotatef(tilts[1], 0.0f, 1.0f, 0.0f);
         glRotatef(tilts[2], 0.0f, 0.0f, 1.0f);
 
-        Matrix4 ours = scaled(translated(cameraView(camera), kMainDuckPlace[0], 2.3f, kMainDuckPlace[1]),
+        Matrix4 ours = scaled(translated(sightView(cameraSight(camera, kFrameAspect)), kMainDuckPlace[0], 2.3f, kMainDuckPlace[1]),
                               kMainDuckScale, kMainDuckScale, kMainDuckScale);
         ours = rotated(rotated(rotated(ours, tilts[0], Axis::x), tilts[1], Axis::y), tilts[2], Axis::z);
         expectSame(ours, current(GL_MODELVIEW_MATRIX), "step " + std::to_string(step));

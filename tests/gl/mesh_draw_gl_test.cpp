@@ -13,18 +13,10 @@ namespace {
 
 constexpr int kSize = 64;
 
-// One quad over the left half of the view (x -1..0) at depth 0, no triangles.
-const Mesh& leftHalfQuad()
+// The left half of the view, one texture coordinate at every corner.
+const Mesh& plainLeftHalf()
 {
-    MeshBlobBuilder b;
-    b.addVertex(-1, -1, 0);
-    b.addVertex(0, -1, 0);
-    b.addVertex(0, 1, 0);
-    b.addVertex(-1, 1, 0);
-    b.normals = {{0, 0, 1}};
-    b.texCoords = {{0.25f, 0.75f}};
-    b.addQuad(0, 1, 2, 3);
-    return b.build();
+    return leftHalfQuad({{{0.25f, 0.75f}, {0.25f, 0.75f}, {0.25f, 0.75f}, {0.25f, 0.75f}}});
 }
 
 TEST(DrawMeshGl, QuadAppearsInTheCurrentColourAndBatchesAreClosed)
@@ -32,7 +24,7 @@ TEST(DrawMeshGl, QuadAppearsInTheCurrentColourAndBatchesAreClosed)
     OffscreenGl gl;
     std::string error;
     ASSERT_TRUE(gl.open(kSize, kSize, error)) << error;
-    const Mesh& mesh = leftHalfQuad();
+    const Mesh& mesh = plainLeftHalf();
 
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);

@@ -19,7 +19,7 @@
 #include "common/png_file.h"
 #include "render/classic/replay.h"
 #include "render/frame_size.h"
-#include "show/draw_list.h"
+#include "show/describe_frame.h"
 
 namespace probe {
 
@@ -54,7 +54,6 @@ public:
     // The classic drawing set up in that context, for the whole test program.
     static ClassicDrawing& drawing() { return static_cast<ClassicDrawing&>(context().drawing()); }
 
-private:
     static PathContext& context()
     {
         static PathContext& kept = *new PathContext(RenderPath::classic);  // never closed: SDL may be gone at exit

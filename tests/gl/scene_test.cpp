@@ -49,7 +49,7 @@ protected:
     // One frame of the show through frameStep, left in the back buffer for reading.
     Frame runFrame(const char* name)
     {
-        renderPathFunctions(RenderPath::classic).draw(drawing(), step(10).view, kFrameAspect);
+        GlEnvironment::context().execute(step(10).view);
         Frame frame;
         frame.read();
         frame.save(name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "show/frame_step.h"
+#include "show/describe_frame.h"
 #include "show/show_start.h"
 #include "path_context.h"
 #include "test_show.h"
@@ -40,19 +41,21 @@ TEST_P(TwoDrawings, EachDrawsInItsOwnContextWhatOneDrawsAlone)
     // The second context already holds textures of its own when its drawing is set up.
     OffscreenGl second;
     std::string error;
-    ASSERT_TRUE(second.open(kFrameWidth, kFrameHeight, error, testedContextKind(GetParam()))) << error;
+    ASSERT_TRUE(second.open(kFrameWidth, kFrameHeight, error, renderPathRow(GetParam()).testedOn)) << error;
     GLuint own[3];
     glGenTextures(3, own);
-    const RenderPathFunctions& path = first.path();
+    const PathExecutor& path = first.executor();
     OwnedDrawing secondDrawing(path.create(), path.destroy);
-    ASSERT_TRUE(path.init(*secondDrawing, OffscreenGl::procAddress, ShaderReport{}, error)) << error;
+    ASSERT_TRUE(first.init(*secondDrawing, error)) << error;
+    DrawList list;
+    describeFrame(view_, kFrameAspect, list);
 
     Pixels picture(alone.size());
     for (int round = 1; round <= 2; ++round) {
         first.gl().makeCurrent();
         EXPECT_TRUE(first.draw(view_) == alone) << "first context, round " << round;
         second.makeCurrent();
-        path.draw(*secondDrawing, view_, kFrameAspect);
+        path.execute(*secondDrawing, list);
         path.readPixels(*secondDrawing, kFrameWidth, kFrameHeight, picture.data());
         EXPECT_TRUE(picture == alone) << "second context, round " << round;
     }

@@ -40,15 +40,14 @@ FirstFrames drawFirstFrames(bool warmUp, int frameCount)
         ADD_FAILURE() << context.error();
         return run;
     }
-    const RenderPathFunctions& path = context.path();
     if (warmUp)
-        path.warmUp(context.drawing());
+        context.warmUp();
 
     const auto storage = std::make_unique<ShowRun>();
     ShowState& show = storage->show;
     startTestShow(show, 1);
     for (int i = 0; i < frameCount; ++i) {
-        path.draw(context.drawing(), frameStep(show, storage->scratch, 10).view, kFrameAspect);
+        context.execute(frameStep(show, storage->scratch, 10).view);
         run.frames.push_back(readFrame());
         context.gl().swapBuffers();
     }

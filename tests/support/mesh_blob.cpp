@@ -123,3 +123,16 @@ std::vector<int> pieceOfEachVertex(const Mesh& m, int& pieceCount)
     }
     return piece;
 }
+
+const Mesh& leftHalfQuad(const std::array<std::array<float, 2>, 4>& texCoords)
+{
+    MeshBlobBuilder b;
+    b.addVertex(-1, -1, 0);
+    b.addVertex(0, -1, 0);
+    b.addVertex(0, 1, 0);
+    b.addVertex(-1, 1, 0);
+    b.normals = {{0, 0, 1}};
+    b.texCoords.assign(texCoords.begin(), texCoords.end());
+    b.addQuad(0, 1, 2, 3, {0, 0, 0, 0}, {0, 1, 2, 3});
+    return b.build();
+}

@@ -30,6 +30,10 @@ struct MeshBlobBuilder {
     const Mesh& build() const;
 };
 
+// One quad over the left half of the view (x -1..0) at depth 0, facing +z, no triangles;
+// corner k (counter-clockwise from the lower left) has texture coordinate `texCoords[k]`.
+const Mesh& leftHalfQuad(const std::array<std::array<float, 2>, 4>& texCoords);
+
 // The piece (group of vertices joined through quads, by shared vertex index) each vertex
 // belongs to, numbered from 0; `pieceCount` gets the number of pieces.
 std::vector<int> pieceOfEachVertex(const Mesh& m, int& pieceCount);

@@ -1,25 +1,35 @@
 #include "path_context.h"
 
-GlContextKind testedContextKind(RenderPath path)
-{
-    return path == RenderPath::shader ? GlContextKind::es3 : renderPathFunctions(path).context;
-}
+#include "show/describe_frame.h"
 
 PathContext::PathContext(RenderPath path, const ShaderReport& report)
-    : PathContext(path, testedContextKind(path), report)
+    : PathContext(path, renderPathRow(path).testedOn, report)
 {
 }
 
 PathContext::PathContext(RenderPath path, GlContextKind kind, const ShaderReport& report, int width, int height)
-    : path_(renderPathFunctions(path)), drawing_(path_.create(), path_.destroy), width_(width), height_(height)
+    : path_(*renderPathRow(path).executor), drawing_(path_.create(), path_.destroy), width_(width), height_(height)
 {
+    buildScene(meshes_);
     ready_ = gl_.open(width, height, error_, kind) &&
-             path_.init(*drawing_, &OffscreenGl::procAddress, report, error_);
+             path_.init(*drawing_, meshes_, &OffscreenGl::procAddress, report, error_);
+}
+
+bool PathContext::init(Drawing& drawing, std::string& error) const
+{
+    return path_.init(drawing, meshes_, &OffscreenGl::procAddress, ShaderReport{}, error);
+}
+
+void PathContext::execute(const FrameView& view, float aspect)
+{
+    static DrawList list;
+    describeFrame(view, aspect, list);
+    path_.execute(*drawing_, list);
 }
 
 Pixels PathContext::draw(const FrameView& view)
 {
-    path_.draw(*drawing_, view, kFrameAspect);
+    execute(view);
     return read();
 }
 
@@ -28,4 +38,11 @@ Pixels PathContext::read()
     Pixels picture(static_cast<size_t>(width_) * height_ * 3);
     path_.readPixels(*drawing_, width_, height_, picture.data());
     return picture;
+}
+
+void PathContext::warmUp()
+{
+    static DrawList list;
+    describeWarmUpFrame(kFrameAspect, list);
+    path_.warmUp(*drawing_, list);
 }

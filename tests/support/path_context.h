@@ -10,17 +10,16 @@
 #include "common/offscreen_gl.h"
 #include "render/frame_size.h"
 #include "render/render_path.h"
+#include "scene/scene.h"
+#include "show/frame_step.h"
 
 using Pixels = std::vector<uint8_t>;
 using OwnedDrawing = std::unique_ptr<Drawing, void (*)(Drawing*)>;
 
-// The context kind a path is tested on: the shader path where a browser runs it, on OpenGL
-// ES 3.0; the classic path on its own.
-GlContextKind testedContextKind(RenderPath path);
-
 class PathContext {
 public:
-    // Opens the context (`kind`, or the path's tested kind) and sets the path up in it;
+    // Opens the context (`kind`, or the kind the path's row says it is tested on) and sets the
+    // path up in it with the scene's meshes;
     // ready() says whether both worked, error() why not.
     explicit PathContext(RenderPath path, const ShaderReport& report = ShaderReport{});
     PathContext(RenderPath path, GlContextKind kind, const ShaderReport& report = ShaderReport{},
@@ -30,16 +29,22 @@ public:
 
     bool ready() const { return ready_; }
     const std::string& error() const { return error_; }
-    const RenderPathFunctions& path() const { return path_; }
+    const PathExecutor& executor() const { return path_; }
     Drawing& drawing() { return *drawing_; }
     OffscreenGl& gl() { return gl_; }
+    // Another drawing of this path set up in the current context, as this one was.
+    bool init(Drawing& drawing, std::string& error) const;
 
-    // A frame of `view` drawn and read back whole (bottom row first, RGB).
+    // The frame of `view` described and carried out (execute), or that and read back whole
+    // (draw: bottom row first, RGB); the warm-up frame described and drawn unseen.
+    void execute(const FrameView& view, float aspect = kFrameAspect);
     Pixels draw(const FrameView& view);
     Pixels read();
+    void warmUp();
 
 private:
-    RenderPathFunctions path_;
+    const PathExecutor& path_;
+    SceneState meshes_;
     OffscreenGl gl_;  // closed after the drawing is gone
     OwnedDrawing drawing_;
     std::string error_;

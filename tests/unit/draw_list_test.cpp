@@ -1,5 +1,7 @@
 // The frame's draw list without GL: what is listed for each kind of frame and in which order,
 // each item's transform steps, material and data, and the camera and light it is seen with.
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/assets.h"
-#include "show/draw_list.h"
+#include "show/describe_frame.h"
 #include "test_show.h"
 #include "water/surface.h"
 
@@ -180,11 +182,6 @@ TEST_P(DrawListFrames, GivesEachThingItsMaterialAndData)
         EXPECT_EQ(got.opaqueDone, got.shape == Shape::waterSheet) << nameOf(got.shape);
     }
 
-    const int32_t bath = GetParam().bath;
-    EXPECT_EQ(item(Shape::bath).mesh, &show.scene.bathMesh[bath]);
-    EXPECT_EQ(item(Shape::feet).mesh, &show.scene.feetMesh[bath]);
-    EXPECT_EQ(item(Shape::tap).mesh, &show.scene.tapMesh);
-    EXPECT_EQ(item(Shape::duck).mesh, &show.scene.duckMesh);
     EXPECT_EQ(item(Shape::waterSheet).heights, show.water.HeightField);
     EXPECT_EQ(item(Shape::waterSheet).collisionMap, show.water.CollisionMap);
     if (GetParam().flowing) {
@@ -248,17 +245,37 @@ TEST(DrawList, ReplacesWhatItHeld)
                                         "water0"}));
 }
 
-// The warm-up frame is the start of the scene in a show of its own: first bath, still water,
-// no streams, the meshes built.
-TEST(DrawList, WarmUpFrameIsTheStartOfTheScene)
+// The warm-up frame is the frame of a fresh show, described without one: the list matches
+// the one of a show made for it item for item (the water's heights and shore as values).
+TEST(DrawList, WarmUpFrameIsTheFrameOfAFreshShow)
 {
     auto show = std::make_unique<ShowState>();
-    const FrameView view = warmUpView(*show);
-    EXPECT_EQ(view.bathVariant, 0);
-    EXPECT_EQ(view.streams->flowing, 0);
-    EXPECT_GT(view.scene->duckMesh.quadCount + view.scene->duckMesh.triangleCount, 0);
-    EXPECT_EQ(view.camera.cameraTarget[1], show->timeline.waterLevel);
-    EXPECT_EQ(view.heights, show->water.HeightField);
+    aimCamera(show->camera, show->timeline.waterLevel);
+    DrawList fresh = {};
+    describeFrame(viewOfShow(*show, show->water.HeightField), 1.5f, fresh);
+    DrawList warm = {};
+    describeWarmUpFrame(1.5f, warm);
+
+    EXPECT_EQ(shapesOf(warm), shapesOf(fresh));
+    EXPECT_EQ(shapesOf(warm), (std::vector<std::string>{"floor0", "walls0", "ceiling0", "duck0", "bath0", "feet0",
+                                                         "tap0", "tap0", "water0"}));
+    EXPECT_EQ(std::memcmp(&warm.camera, &fresh.camera, sizeof warm.camera), 0);
+    EXPECT_EQ(warm.light, fresh.light);
+    ASSERT_EQ(warm.count, fresh.count);
+    for (int i = 0; i < warm.count; ++i) {
+        const DrawItem& a = warm.items[i];
+        const DrawItem& b = fresh.items[i];
+        const std::string what = nameOf(a.shape);
+        EXPECT_EQ(a.stepCount, b.stepCount) << what;
+        EXPECT_EQ(std::memcmp(a.steps, b.steps, sizeof a.steps[0] * a.stepCount), 0) << what;
+        EXPECT_EQ(std::memcmp(&a.material, &b.material, sizeof a.material), 0) << what;
+    }
+    const DrawItem& water = warm.items[warm.count - 1];
+    ASSERT_EQ(water.shape, Shape::waterSheet);
+    for (int c = 0; c < kGridCells; ++c) {
+        ASSERT_EQ(water.heights[c], show->water.HeightField[c]) << "cell " << c;
+        ASSERT_EQ(water.collisionMap[c], show->water.CollisionMap[c]) << "cell " << c;
+    }
 }
 
 }  // namespace

@@ -13,11 +13,13 @@ struct Point {
     float x, y, z;
 };
 
+// m (column-major, as GL keeps it) applied to the point (x, y, z, 1), divided through by w.
 Point apply(const Matrix4& m, Point p)
 {
     const float in[4] = {p.x, p.y, p.z, 1.0f};
     float out[4];
-    transformPoint(m, in, out);
+    for (int r = 0; r < 4; ++r)
+        out[r] = m.m[r] * in[0] + m.m[4 + r] * in[1] + m.m[8 + r] * in[2] + m.m[12 + r] * in[3];
     return {out[0] / out[3], out[1] / out[3], out[2] / out[3]};
 }
 

@@ -143,14 +143,6 @@ TEST(TruncToIntTest, FloatOverloadAgreesWithTheDoubleOne)
     std::fesetround(saved);
 }
 
-TEST(AbsValueTest, NegativeZeroAndNaNComeBackUnchanged)
-{
-    EXPECT_EQ(absValue(-2.5), 2.5);
-    EXPECT_EQ(absValue(3.0), 3.0);
-    EXPECT_TRUE(std::signbit(absValue(-0.0)));
-    EXPECT_TRUE(std::isnan(absValue(NAN)));
-}
-
 TEST(FindCharTest, FindsFirstMatchAndNeverTheTerminator)
 {
     const char text[] = "ab#cd#";

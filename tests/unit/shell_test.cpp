@@ -72,7 +72,8 @@ void fakeDestroyDrawing(Drawing* drawing)
     delete drawing;
 }
 
-bool fakeInitGraphics(Drawing& drawing, GlProcLoader, const ShaderReport& report, std::string& error)
+bool fakeInitGraphics(Drawing& drawing, const SceneState&, GlProcLoader, const ShaderReport& report,
+                      std::string& error)
 {
     logEvent("initGraphics");
     workLog.drawingsHanded.push_back(&drawing);
@@ -84,7 +85,7 @@ bool fakeInitGraphics(Drawing& drawing, GlProcLoader, const ShaderReport& report
     return !workLog.graphicsFail;
 }
 
-FrameResult fakeFrameStep(ShowState&, FrameScratch&, int32_t dtMs)
+FrameResult fakeFrameStep(ShowState& show, FrameScratch&, int32_t dtMs)
 {
     workLog.frames.push_back(dtMs);
     const int frame = static_cast<int>(workLog.frames.size());
@@ -95,19 +96,20 @@ FrameResult fakeFrameStep(ShowState&, FrameScratch&, int32_t dtMs)
     FrameResult result;
     result.ran = true;
     result.ended = frame == workLog.endShowAtFrame;
+    result.view = viewOfShow(show, show.water.HeightField);
     return result;
 }
 
-void fakeWarmUp(Drawing& drawing)
+void fakeWarmUp(Drawing& drawing, const DrawList&)
 {
     logEvent("warmUp");
     workLog.drawingsHanded.push_back(&drawing);
 }
 
-void fakeDraw(Drawing& drawing, const FrameView&, float aspect)
+void fakeExecute(Drawing& drawing, const DrawList& list)
 {
     workLog.drawingsHanded.push_back(&drawing);
-    workLog.aspects.push_back(aspect);
+    workLog.aspects.push_back(static_cast<float>(list.camera.aspect));
 }
 
 void fakeSetViewport(Drawing&, int width, int height)
@@ -115,17 +117,25 @@ void fakeSetViewport(Drawing&, int width, int height)
     workLog.viewports.push_back(std::to_string(width) + "x" + std::to_string(height));
 }
 
+// A path that records what it is handed and draws nothing.
+const PathExecutor kRecordingExecutor = {
+    fakeCreateDrawing,
+    fakeDestroyDrawing,
+    fakeInitGraphics,
+    fakeExecute,
+    fakeWarmUp,
+    [](Drawing&, int, int, uint8_t*) {},
+    [](GlProcLoader) { return 0; },
+    fakeSetViewport,
+};
+
 ShellWork fakeWork(ShowRun& run)
 {
     ShellWork work;
     work.run = &run;
     work.startShow = fakeStartShow;
-    work.drawing.create = fakeCreateDrawing;
-    work.drawing.destroy = fakeDestroyDrawing;
-    work.drawing.init = fakeInitGraphics;
+    work.path = &kRecordingExecutor;
     work.frameStep = fakeFrameStep;
-    work.drawing.warmUp = fakeWarmUp;
-    work.drawing.setViewport = fakeSetViewport;
     return work;
 }
 
@@ -409,7 +419,6 @@ TEST_F(ShellTest, FullScreenStartUpNeverAsksNorChangesTheMode)
     platform.earlyContext = true;
     workLog.endShowAtFrame = 3;
     ShellWork work = fakeWork(run);
-    work.drawing.draw = fakeDraw;
     work.display = {DisplayChoice::Kind::fullScreen, 1024, 768};
     EXPECT_EQ(startUp(platform, work), 0);
     const auto calls = platform.callsSnapshot();
@@ -453,7 +462,6 @@ TEST_P(ResizedWindow, TheViewFollowsItsShape)
     workLog.resize = c.resize;
     workLog.quitAtFrame = 3;
     ShellWork work = fakeWork(run);
-    work.drawing.draw = fakeDraw;
     EXPECT_EQ(renderThread(platform, work, flags), 0);
     EXPECT_EQ(workLog.viewports, c.viewports);
     EXPECT_EQ(workLog.aspects, c.aspects);
@@ -732,7 +740,7 @@ TEST_F(ShellTest, NoDisplayEndsWithCodeOne)
 TEST_F(ShellTest, AContextKindTheSystemCannotMakeEndsWithCodeOneBeforeTheQuestion)
 {
     ShellWork work = fakeWork(run);
-    work.drawing.context = GlContextKind::core33;  // the scripted system makes compatibility contexts only
+    work.context = GlContextKind::core33;  // the scripted system makes compatibility contexts only
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(startUp(platform, work), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot make the OpenGL context"), std::string::npos);
@@ -819,9 +827,7 @@ TEST_P(DrawingOwnership, OneDrawingForEveryCallDestroyedAtTheEnd)
     platform.earlyContext = GetParam();
     platform.tickAdvance = 10;
     workLog.endShowAtFrame = 3;
-    ShellWork work = fakeWork(run);
-    work.drawing.draw = fakeDraw;
-    EXPECT_EQ(startUp(platform, work), 0);
+    EXPECT_EQ(startUp(platform, fakeWork(run)), 0);
 
     ASSERT_NE(workLog.drawingMade, nullptr);
     const size_t calls = GetParam() ? 4 : 3;  // set-up, the warm-up if early, two frames

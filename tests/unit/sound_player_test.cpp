@@ -331,7 +331,7 @@ protected:
     {
         MediaFiles::TearDown();
         ASSERT_EQ(chdir(previous_), 0);
-        std::system(("rm -rf \"" + folder_ + "\"").c_str());
+        std::filesystem::remove_all(folder_);
     }
     void provide(const char* file, const char* as)
     {

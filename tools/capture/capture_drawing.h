@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render/render_path.h"
+#include "show/frame_step.h"
 
 // False where this build cannot draw (no --png, no --video).
 bool captureCanDraw();

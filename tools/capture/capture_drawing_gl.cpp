@@ -3,6 +3,8 @@
 #include "common/offscreen_gl.h"
 #include "render/render_path.h"
 #include "common/png_file.h"
+#include "scene/scene.h"
+#include "show/describe_frame.h"
 
 namespace {
 
@@ -17,11 +19,12 @@ OffscreenGl& captureContext()
 Drawing* captureDrawing = nullptr;
 // The path the context was opened for.
 RenderPath capturePath = RenderPath::classic;
+// The frame being drawn.
+DrawList captureList;
 
-// The shader path is tried where a browser runs it: on OpenGL ES 3.0.
-GlContextKind captureContextKind(RenderPath path)
+const PathExecutor& executorOf(RenderPath path)
 {
-    return path == RenderPath::shader ? GlContextKind::es3 : renderPathFunctions(path).context;
+    return *renderPathRow(path).executor;
 }
 
 } // namespace
@@ -38,7 +41,7 @@ bool openCaptureContext(int width, int height, RenderPath path, std::string& err
         return true;
     capturePath = path;
     std::string reason;
-    if (!context.open(width, height, reason, captureContextKind(path))) {
+    if (!context.open(width, height, reason, renderPathRow(path).testedOn)) {
         error = "no offscreen OpenGL context: " + reason;
         return false;
     }
@@ -49,10 +52,12 @@ bool prepareCaptureGraphics(RenderPath path, std::string& error)
 {
     if (captureDrawing != nullptr)
         return true;
-    const RenderPathFunctions drawing = renderPathFunctions(path);
+    const PathExecutor& drawing = executorOf(path);
     Drawing* made = drawing.create();
+    SceneState meshes;
+    buildScene(meshes);
     std::string reason;
-    if (!drawing.init(*made, OffscreenGl::procAddress, ShaderReport{}, reason)) {
+    if (!drawing.init(*made, meshes, OffscreenGl::procAddress, ShaderReport{}, reason)) {
         drawing.destroy(made);
         error = "graphics set-up failed: " + reason;
         return false;
@@ -63,23 +68,24 @@ bool prepareCaptureGraphics(RenderPath path, std::string& error)
 
 int largestCaptureSide()
 {
-    return largestPictureSide(capturePath, OffscreenGl::procAddress);
+    return executorOf(capturePath).largestPictureSide(OffscreenGl::procAddress);
 }
 
 void setCaptureViewport(int width, int height)
 {
-    setPictureViewport(*captureDrawing, width, height);
+    executorOf(capturePath).setViewport(*captureDrawing, width, height);
 }
 
 void drawCaptureFrame(RenderPath path, const FrameView& view, float aspect)
 {
-    renderPathFunctions(path).draw(*captureDrawing, view, aspect);
+    describeFrame(view, aspect, captureList);
+    executorOf(path).execute(*captureDrawing, captureList);
 }
 
 void presentCaptureFrame(RenderPath path, int width, int height, uint8_t* pixels)
 {
     if (pixels != nullptr)
-        renderPathFunctions(path).readPixels(*captureDrawing, width, height, pixels);
+        executorOf(path).readPixels(*captureDrawing, width, height, pixels);
     captureContext().swapBuffers();
 }
 

@@ -73,17 +73,13 @@ bool parseSize(std::string_view text, int& width, int& height)
     return true;
 }
 
+// The rows of the option table, kOptions below.
+constexpr size_t kOptionCount = 19;
+
 // What the options read so far have set, beyond the options themselves.
 struct Parse {
     CaptureOptions& options;
-    bool framesGiven = false;
-    bool fpsGiven = false;
-    bool rendererGiven = false;
-    bool dtGiven = false;
-    bool seedGiven = false;
-    bool sizeGiven = false;
-    bool supersampleGiven = false;
-    bool fromGiven = false;
+    bool seen[kOptionCount] = {};  // by row of kOptions
     // --at belongs to the --png / --dump-state options before it that have no list yet;
     // outputs still without one at the end take the last --at given.
     FrameList pngAt{};
@@ -91,12 +87,16 @@ struct Parse {
     FrameList lastAt{};
 };
 
-// Takes one option's value (empty for a flag): "" when it is accepted, else why not.
+// Takes one option's value (empty for a flag): "" when it is accepted, else why not. An
+// option is seen once its value is accepted; one given twice is refused before its apply.
 using Apply = std::string (*)(Parse& p, const std::string& name, std::string_view value);
+
+// Whether the option `name` ("--seed") was given.
+bool given(const Parse& p, std::string_view name);
 
 std::string applyUntilEnd(Parse& p, const std::string&, std::string_view)
 {
-    if (p.options.untilEnd || p.framesGiven)
+    if (given(p, "--frames"))
         return "give either --frames N or --until-end, once";
     p.options.untilEnd = true;
     return {};
@@ -105,69 +105,55 @@ std::string applyUntilEnd(Parse& p, const std::string&, std::string_view)
 std::string applySeed(Parse& p, const std::string&, std::string_view value)
 {
     const auto seed = parseCount(value, UINT32_MAX);
-    if (p.seedGiven || !seed)
-        return p.seedGiven ? "--seed given twice" : "--seed needs a whole number 0..4294967295";
+    if (!seed)
+        return "--seed needs a whole number 0..4294967295";
     p.options.seed = static_cast<uint32_t>(*seed);
-    p.seedGiven = true;
     return {};
 }
 
 std::string applyDt(Parse& p, const std::string&, std::string_view value)
 {
-    if (p.dtGiven)
-        return "--dt given twice";
     std::vector<int64_t> list;
     if (!parseList(value, kMaxFrameTime, list))
         return "--dt needs a comma-separated list of milliseconds 0.." + std::to_string(kMaxFrameTime);
     p.options.frameTimes.assign(list.begin(), list.end());
-    p.dtGiven = true;
     return {};
 }
 
 std::string applyFrames(Parse& p, const std::string&, std::string_view value)
 {
     const auto frames = parseCount(value, kMaxFrames);
-    if (p.framesGiven || p.options.untilEnd)
+    if (given(p, "--until-end"))
         return "give either --frames N or --until-end, once";
     if (!frames || *frames == 0)
         return "--frames needs a whole number 1.." + std::to_string(kMaxFrames);
     p.options.frames = static_cast<uint32_t>(*frames);
-    p.framesGiven = true;
     return {};
 }
 
 std::string applyFps(Parse& p, const std::string&, std::string_view value)
 {
-    if (p.fpsGiven)
-        return "--fps given twice";
     if (value != "100" && value != "60" && value != "50")
         return "--fps is 100 (every frame), 60 (frames of 17, 17 and 16 ms) or 50 "
                "(every second frame)";
     p.options.videoFps = value == "50" ? 50 : value == "60" ? 60 : 100;
-    p.fpsGiven = true;
     return {};
 }
 
 std::string applySize(Parse& p, const std::string&, std::string_view value)
 {
-    if (p.sizeGiven)
-        return "--size given twice";
     if (!parseSize(value, p.options.width, p.options.height))
         return "--size needs WIDTHxHEIGHT in pixels, each 1.." + std::to_string(kMaxSide)
             + " (e.g. 1920x1080)";
-    p.sizeGiven = true;
     return {};
 }
 
 std::string applySupersample(Parse& p, const std::string&, std::string_view value)
 {
     const auto factor = parseCount(value, kMaxSupersample);
-    if (p.supersampleGiven)
-        return "--supersample given twice";
     if (!factor || *factor == 0)
         return "--supersample is 1, 2, 3 or 4";
     p.options.supersample = static_cast<int>(*factor);
-    p.supersampleGiven = true;
     return {};
 }
 
@@ -175,43 +161,32 @@ std::string applySupersample(Parse& p, const std::string&, std::string_view valu
 template <std::string CaptureOptions::*path>
 std::string applyPath(Parse& p, const std::string& name, std::string_view value)
 {
-    std::string& target = p.options.*path;
     if (value.empty())
         return name + " needs a non-empty path";
-    if (!target.empty())
-        return name + " given twice";
-    target = std::string(value);
+    p.options.*path = std::string(value);
     return {};
 }
 
 std::string applyFrom(Parse& p, const std::string&, std::string_view value)
 {
     const auto from = parseCount(value, kMaxFrames);
-    if (p.fromGiven)
-        return "--from given twice";
     if (!from || *from == 0)
         return "--from needs a frame number 1.." + std::to_string(kMaxFrames);
     p.options.fromFrame = static_cast<uint32_t>(*from);
     p.options.segment = true;
-    p.fromGiven = true;
     return {};
 }
 
 std::string applyArchive(Parse& p, const std::string&, std::string_view)
 {
-    if (p.options.archive)
-        return "--archive given twice";
     p.options.archive = true;
     return {};
 }
 
 std::string applyRenderer(Parse& p, const std::string&, std::string_view value)
 {
-    if (p.rendererGiven)
-        return "--renderer given twice";
     if (!renderPathByName(std::string(value), p.options.renderer))
         return "--renderer is classic or shader";
-    p.rendererGiven = true;
     return {};
 }
 
@@ -240,6 +215,7 @@ struct OptionRow {
     std::string_view alias;  // another spelling, or empty
     const char* value;       // the value as the help shows it; nullptr: the option takes none
     Apply apply;             // nullptr: asks for the help text (or the version)
+    bool repeats;            // may be given more than once (its apply decides)
     // The help's description; a line after "\n" continues it, unless it names another form of
     // the option before a tab ("--fps 50\t...").
     const char* usage;
@@ -247,49 +223,51 @@ struct OptionRow {
 
 // In the order of the help text.
 const OptionRow kOptions[] = {
-    {"--seed", {}, "N", applySeed, "random seed before the scene is built (default 1)"},
-    {"--dt", {}, "LIST", applyDt, "frame times in milliseconds, cycled (default 10)"},
-    {"--frames", {}, "N", applyFrames, "run N frames"},
-    {"--until-end", {}, nullptr, applyUntilEnd, "run until the scroll text's end code"},
-    {"--png", {}, "DIR", applyPath<&CaptureOptions::pngDir>,
+    {"--seed", {}, "N", applySeed, false, "random seed before the scene is built (default 1)"},
+    {"--dt", {}, "LIST", applyDt, false, "frame times in milliseconds, cycled (default 10)"},
+    {"--frames", {}, "N", applyFrames, false, "run N frames"},
+    {"--until-end", {}, nullptr, applyUntilEnd, false, "run until the scroll text's end code"},
+    {"--png", {}, "DIR", applyPath<&CaptureOptions::pngDir>, false,
      "write DIR/frame-NNNNNN.png at the frames of --at (1 = first)"},
-    {"--dump-state", {}, "DIR", applyPath<&CaptureOptions::stateDir>,
+    {"--dump-state", {}, "DIR", applyPath<&CaptureOptions::stateDir>, false,
      "write DIR/state-NNNNNN.bin after the frames of --at\n"
      "(0 = after the scene set-up, before the first frame)"},
-    {"--at", {}, "LIST", applyAt,
+    {"--at", {}, "LIST", applyAt, true,
      "comma-separated frame numbers for the --png / --dump-state\n"
      "given before it (or for all of them if given once)"},
-    {"--video", {}, "FILE", applyPath<&CaptureOptions::videoPath>,
+    {"--video", {}, "FILE", applyPath<&CaptureOptions::videoPath>, false,
      "write an H.264 MP4 of every frame at 100 fps, with the music\n"
      "and drain sound: those of the working directory when it has\n"
      "them, else the ones the build composed"},
-    {"--fps", {}, "60", applyFps,
+    {"--fps", {}, "60", applyFps, false,
      "... at 60 fps instead, frames of 17, 17 and 16 ms in turn\n"
      "--fps 50\t... of every second frame at 50 fps instead"},
-    {"--music", {}, "DIR", applyPath<&CaptureOptions::musicDir>,
+    {"--music", {}, "DIR", applyPath<&CaptureOptions::musicDir>, false,
      "... with rubberduckie.mp3 and tubdrain.mp3 from DIR instead"},
-    {"--archive", {}, nullptr, applyArchive,
+    {"--archive", {}, nullptr, applyArchive, false,
      "the video lossless: FFV1 in Matroska, FLAC sound (.mkv)"},
-    {"--from", {}, "N", applyFrom,
+    {"--from", {}, "N", applyFrom, false,
      "only frames N on in the video: a segment without sound for\n"
      "--join: the frames before N are run without drawing"},
-    {"--cues", {}, "FILE", applyPath<&CaptureOptions::cuesPath>,
+    {"--cues", {}, "FILE", applyPath<&CaptureOptions::cuesPath>, false,
      "write the run's sound cues and video length to FILE, for\n"
      "--join (a run without --png or --video takes seconds)"},
-    {"--join", {}, "DIR", applyPath<&CaptureOptions::joinDir>,
+    {"--join", {}, "DIR", applyPath<&CaptureOptions::joinDir>, false,
      "join DIR/segment-*.mp4 (.mkv with --archive) into --video,\n"
      "without re-encoding, with the sound of DIR/cues.txt"},
-    {"--size", {}, "WxH", applySize,
+    {"--size", {}, "WxH", applySize, false,
      "pictures and video of W x H pixels, the view widened or\n"
      "narrowed to that shape (default 1024x768)"},
-    {"--supersample", {}, "N", applySupersample,
+    {"--supersample", {}, "N", applySupersample, false,
      "draw N x N times as many pixels and filter down (1..4)"},
-    {"--renderer", {}, "PATH", applyRenderer,
+    {"--renderer", {}, "PATH", applyRenderer, false,
      "draw with the classic GL 1.x path (default) or the shader\n"
      "path, on an OpenGL ES 3.0 context"},
-    {"--help", "-h", nullptr, nullptr, "this text"},
-    {"--version", {}, nullptr, nullptr, "the version of the show and the tool"},
+    {"--help", "-h", nullptr, nullptr, false, "this text"},
+    {"--version", {}, nullptr, nullptr, false, "the version of the show and the tool"},
 };
+
+static_assert(std::size(kOptions) == kOptionCount, "one seen-flag a row");
 
 const OptionRow* findOption(std::string_view name)
 {
@@ -299,6 +277,11 @@ const OptionRow* findOption(std::string_view name)
     return nullptr;
 }
 
+bool given(const Parse& p, std::string_view name)
+{
+    return p.seen[findOption(name) - kOptions];
+}
+
 // The checks of the options together, once all are read; "" when they fit.
 std::string finishOptions(Parse& p)
 {
@@ -306,34 +289,35 @@ std::string finishOptions(Parse& p)
     if (!options.joinDir.empty()) {
         if (options.videoPath.empty())
             return "--join needs --video FILE for the joined video";
-        if (p.framesGiven || options.untilEnd || p.fromGiven || p.fpsGiven || p.dtGiven
-            || p.seedGiven || p.sizeGiven || p.supersampleGiven || p.rendererGiven
-            || !options.pngDir.empty() || !options.stateDir.empty() || !options.cuesPath.empty())
-            return "--join takes only --video, --archive and --music: the rest is in the segments";
+        for (const OptionRow& row : kOptions) {
+            if (given(p, row.name) && row.name != "--join" && row.name != "--video" && row.name != "--archive"
+                && row.name != "--music")
+                return "--join takes only --video, --archive and --music: the rest is in the segments";
+        }
         return {};
     }
-    if (p.fpsGiven && options.videoPath.empty() && options.cuesPath.empty())
+    if (given(p, "--fps") && options.videoPath.empty() && options.cuesPath.empty())
         return "--fps only applies to --video and --cues";
     if (options.archive && options.videoPath.empty())
         return "--archive only applies to --video";
-    if (p.fromGiven && options.videoPath.empty())
+    if (given(p, "--from") && options.videoPath.empty())
         return "--from only applies to --video";
     if (options.videoFps == 60) {
-        if (p.dtGiven)
+        if (given(p, "--dt"))
             return "--fps 60 runs frames of 17, 17 and 16 ms: give no --dt with it";
         options.frameTimes = kSixtyFpsFrameTimes;
     }
-    if ((p.sizeGiven || p.supersampleGiven) && options.pngDir.empty() && options.videoPath.empty())
-        return std::string(p.sizeGiven ? "--size" : "--supersample")
+    if ((given(p, "--size") || given(p, "--supersample")) && options.pngDir.empty() && options.videoPath.empty())
+        return std::string(given(p, "--size") ? "--size" : "--supersample")
             + " only applies to --png and --video";
     if (!options.videoPath.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
         return "--size " + std::to_string(options.width) + "x" + std::to_string(options.height)
             + ": the video needs an even width and height (yuv420p)";
-    if (p.rendererGiven && options.pngDir.empty() && options.videoPath.empty())
+    if (given(p, "--renderer") && options.pngDir.empty() && options.videoPath.empty())
         return "--renderer only applies to --png and --video";
-    if (p.fromGiven && !p.framesGiven && !options.untilEnd)
+    if (given(p, "--from") && !given(p, "--frames") && !options.untilEnd)
         return "--from needs --frames N or --until-end";
-    if (p.fromGiven && !options.untilEnd && options.fromFrame > options.frames)
+    if (given(p, "--from") && !options.untilEnd && options.fromFrame > options.frames)
         return "--from " + std::to_string(options.fromFrame) + " lies beyond --frames "
             + std::to_string(options.frames);
     if (!options.musicDir.empty() && options.videoPath.empty())
@@ -355,13 +339,13 @@ std::string finishOptions(Parse& p)
 
     const uint32_t lastWanted = std::max(options.pngFrames.empty() ? 0u : options.pngFrames.back(),
                                          options.stateFrames.empty() ? 0u : options.stateFrames.back());
-    if (!p.framesGiven && !options.untilEnd) {
+    if (!given(p, "--frames") && !options.untilEnd) {
         if (!p.pngAt.given && !p.stateAt.given)
             return "give --frames N or --until-end";
         // Run just far enough for the last picture or snapshot asked for.
         options.frames = lastWanted;
     }
-    if (p.framesGiven && lastWanted > options.frames)
+    if (given(p, "--frames") && lastWanted > options.frames)
         return "frame " + std::to_string(lastWanted) + " in --at lies beyond --frames "
             + std::to_string(options.frames);
     return {};
@@ -427,8 +411,12 @@ ParseOutcome parseCaptureOptions(int argc, const char* const* argv, CaptureOptio
             value = argv[++i];
         if (row->apply == nullptr)
             return row->name == "--version" ? ParseOutcome::Version : ParseOutcome::Help;
+        bool& seen = p.seen[row - kOptions];
+        if (seen && !row->repeats)
+            return fail(std::string(row->name) + " given twice");
         if (std::string why = row->apply(p, name, value); !why.empty())
             return fail(std::move(why));
+        seen = true;
     }
     if (std::string why = finishOptions(p); !why.empty())
         return fail(std::move(why));

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include "app/page/frame_clock.h"
+#include "app/show_frames.h"
 #include "app/show_texts.h"
 #include "platform/web/page.h"
 #include "platform/web/page_audio.h"
@@ -22,8 +23,7 @@ namespace {
 // without a context of their own, so the run lives here, for the whole page.
 struct PageRun {
     ShowRun run;
-    RenderPathFunctions path = renderPathFunctions(RenderPath::shader);
-    Drawing* drawing = nullptr;
+    ShowFrames frames;
     uint32_t lastFrame = 0;
     // The picture's size the drawing was last fitted to, and its shape.
     int viewWidth = kFrameWidth;
@@ -60,11 +60,6 @@ void endShow(const char* why)
     showPageEnd(why);
 }
 
-void quitShow()
-{
-    endShow(nullptr);
-}
-
 // Nothing can be drawn: the show stands still, its sound held, so it goes on where it was.
 // The browser calls for no frames while the tab is hidden, so only time seen waiting counts.
 void waitForDrawing(int32_t elapsed)
@@ -89,7 +84,7 @@ void loseDrawing()
 void restoreDrawing()
 {
     std::string error;
-    if (!page.path.init(*page.drawing, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
+    if (!initShowFrames(page.frames, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
         std::fprintf(stderr, "kabrino: the WebGL context came back, but %s\n", error.c_str());
         if (page.running)
             endShow(kContextGoneText);
@@ -103,6 +98,15 @@ void restoreDrawing()
     releasePageAudio();
 }
 
+bool handlePageEvent(const PlatformEvent& event)
+{
+    if (!endsShow(event))
+        return false;
+    endShow(nullptr);
+    return true;
+}
+
+// The browser shows the canvas once the callback returns.
 void runFrame()
 {
     const int32_t elapsed = pageFrameTime(pageTickCount(), page.lastFrame);
@@ -112,29 +116,23 @@ void runFrame()
         waitForDrawing(elapsed);
         return;
     }
-    const double started = emscripten_get_now();
-    const FrameResult frame = frameStep(page.run.show, page.run.scratch, elapsed);
-    const double stepped = emscripten_get_now();
-    playPageSound(frame.cue);
-    if (frame.ended) {
-        endShow(nullptr);
-        return;
-    }
     // Full screen, or leaving it: the view fitted to the canvas' new shape.
     int width = 0;
     int height = 0;
     pageViewSize(width, height);
     if (width != page.viewWidth || height != page.viewHeight) {
-        page.path.setViewport(*page.drawing, width, height);
+        page.frames.path->setViewport(*page.frames.drawing, width, height);
         page.viewWidth = width;
         page.viewHeight = height;
         page.aspect = static_cast<float>(width) / static_cast<float>(height);
     }
-    // The browser shows the canvas once the callback returns.
-    page.path.draw(*page.drawing, frame.view, page.aspect);
+    if (!runShowFrame(page.frames, elapsed, page.aspect)) {
+        endShow(nullptr);
+        return;
+    }
     page.costs.frames += 1.0;
-    page.costs.simulationMs += stepped - started;
-    page.costs.drawingMs += emscripten_get_now() - stepped;
+    page.costs.simulationMs = page.frames.steppingMs;
+    page.costs.drawingMs = page.frames.drawingMs;
 }
 
 void beginShow()
@@ -142,6 +140,8 @@ void beginShow()
     playPageSound(startShow(page.run.show, pageTickCount()));
     page.lastFrame = pageTickCount();
     page.costs = PageFrameCosts{};
+    page.frames.steppingMs = 0.0;
+    page.frames.drawingMs = 0.0;
     page.running = true;
     page.lostWaitMs = 0;
     if (page.drawingLost)
@@ -153,7 +153,7 @@ void beginShow()
 
 void startPage()
 {
-    setPageQuitHandler(quitShow);
+    setPageEventHandler(handlePageEvent);
     setPageContextHandlers(loseDrawing, restoreDrawing);
     std::string error;
     if (!createPageContext(error)) {
@@ -162,14 +162,19 @@ void startPage()
         showPageMessage(kFailureCaption, reason.c_str());
         return;
     }
-    page.drawing = page.path.create();
-    if (!page.path.init(*page.drawing, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
+    ShowFrames& frames = page.frames;
+    frames.run = &page.run;
+    frames.path = renderPathRow(RenderPath::shader).executor;
+    frames.drawing = frames.path->create();
+    frames.play = [](SoundCue cue, void*) { playPageSound(cue); };
+    frames.clock = emscripten_get_now;
+    if (!initShowFrames(frames, pageProcLoader(), ShaderReport{reportShader, nullptr}, error)) {
         std::fprintf(stderr, "kabrino: %s\n", error.c_str());
         showPageMessage(kFailureCaption, error.c_str());
         return;
     }
-    page.path.warmUp(*page.drawing);
-    setPageLargestSide(largestPictureSide(RenderPath::shader, pageProcLoader()));
+    warmUpShowFrames(frames);
+    setPageLargestSide(frames.path->largestPictureSide(pageProcLoader()));
     page.graphicsReady = true;
     showPageQuestion(kQuestionCaption, kQuestionText);
 }

@@ -94,6 +94,9 @@ struct Player {
     ~Player() { stopWorker(); }
 };
 
+// One for the process: SDL's audio subsystem and the sound device are the process's own, and
+// the free functions of sound_player.h (called from the platform, with nothing to hand over)
+// reach it here. Its destructor stops the thread at exit.
 Player player;
 
 void closeDevice(Track& track)

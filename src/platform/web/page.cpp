@@ -9,7 +9,7 @@
 
 namespace {
 
-PageQuitHandler quitHandler = nullptr;
+PageEventHandler eventHandler = nullptr;
 PageContextHandler contextLostHandler = nullptr;
 PageContextHandler contextRestoredHandler = nullptr;
 bool inFullScreen = false;
@@ -54,26 +54,33 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
     return EM_FALSE;
 }
 
-void quit()
+bool deliver(const PlatformEvent& event)
 {
-    if (quitHandler != nullptr)
-        quitHandler();
+    return eventHandler != nullptr && eventHandler(event);
+}
+
+PlatformEvent windowEnd()
+{
+    PlatformEvent event;
+    event.kind = EventKind::windowClosed;
+    return event;
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*)
 {
     const std::string key = event->key;
-    if (key == "Escape" || key == "F2") {
-        quit();
-        return EM_TRUE;
-    }
-    return EM_FALSE;
+    PlatformEvent down;
+    down.kind = EventKind::keyDown;
+    down.key = key == "Escape" ? InputKey::escape : key == "F2" ? InputKey::f2 : InputKey::other;
+    return deliver(down) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*)
 {
-    if (event->button == 0)
-        quit();
+    PlatformEvent down;
+    down.kind = EventKind::buttonDown;
+    down.button = event->button == 0 ? MouseButton::left : event->button == 1 ? MouseButton::middle : MouseButton::right;
+    deliver(down);
     return EM_FALSE;
 }
 
@@ -85,7 +92,7 @@ EM_BOOL onFullScreenChange(int, const EmscriptenFullscreenChangeEvent* event, vo
         fitCanvasToScreen();
     } else if (inFullScreen) {
         inFullScreen = false;
-        quit();
+        deliver(windowEnd());
     }
     return EM_FALSE;
 }
@@ -130,7 +137,7 @@ EM_JS(void, pageReload, (), {
 // The page's close control (touch screens, where a tap on the picture does not end the show).
 extern "C" EMSCRIPTEN_KEEPALIVE void kabrinoClose()
 {
-    quit();
+    deliver(windowEnd());
 }
 
 bool createPageContext(std::string& error)
@@ -165,9 +172,9 @@ GlProcLoader pageProcLoader()
     return procAddress;
 }
 
-void setPageQuitHandler(PageQuitHandler handler)
+void setPageEventHandler(PageEventHandler handler)
 {
-    quitHandler = handler;
+    eventHandler = handler;
 }
 
 void setPageContextHandlers(PageContextHandler lost, PageContextHandler restored)

@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
 #include "render/gl_loader.h"
 
 // The canvas' WebGL 2 context, made current. False, with a reason, where the browser has none.
 bool createPageContext(std::string& error);
 GlProcLoader pageProcLoader();
 
-// Called on Esc, F2, a left click on the canvas, and when the browser leaves full screen.
-using PageQuitHandler = void (*)();
-void setPageQuitHandler(PageQuitHandler handler);
+// The page's input as the desktop's window events: keys, buttons pressed on the canvas, and
+// the end of the page's full screen or its close control as the window's end. The handler
+// says whether the event was taken (the browser then does nothing else with the key).
+using PageEventHandler = bool (*)(const PlatformEvent& event);
+void setPageEventHandler(PageEventHandler handler);
 
 // The browser took the canvas' WebGL context away (a phone does when its tab goes to the
 // background, a desktop when its graphics driver resets), or gave it back empty: everything

@@ -1,6 +1,6 @@
 // Everything the classic path keeps between calls, in one plain struct that its owner makes
 // once and hands to every call: the shader entry points and programs, the names of the
-// textures and display lists made in the current context, the tile image, the water sheet's
+// textures and display lists made in the current context, the scene's meshes, the tile image, the water sheet's
 // scratch. Large (the show in its base): made on the heap, never per frame.
 #pragma once
 
@@ -8,8 +8,9 @@
 
 #include "render/classic/gl_objects.h"
 #include "render/classic/shaders.h"
-#include "render/render_path.h"
+#include "render/path_executor.h"
 #include "scene/room_geometry.h"
+#include "scene/scene.h"
 #include "scene/light.h"
 #include "water/surface.h"
 
@@ -17,6 +18,7 @@ struct ClassicDrawing : Drawing {
     ShaderEntryPoints shaderEntryPoints;
     ShaderProgram plainProgram;     // bath, feet, taps, streams, water
     ShaderProgram texturedProgram;  // the ducks
+    SceneState meshes;  // as handed to initGraphics; kept in display lists on first use
 
     // Bumped by each initGraphics; 0 before the first one, which no made name ever carries.
     uint32_t glObjectGeneration = 0;

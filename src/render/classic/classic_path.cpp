@@ -25,9 +25,10 @@ void destroy(Drawing* drawing)
     delete static_cast<ClassicDrawing*>(drawing);
 }
 
-bool init(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error)
+bool init(Drawing& drawing, const SceneState& meshes, GlProcLoader loader, const ShaderReport& report,
+          std::string& error)
 {
-    return initGraphics(classic(drawing), loader, report, error);
+    return initGraphics(classic(drawing), meshes, loader, report, error);
 }
 
 void execute(Drawing& drawing, const DrawList& list)

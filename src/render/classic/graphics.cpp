@@ -64,10 +64,12 @@ void setUpLight(const SceneLight& light)
     glLightfv(GL_LIGHT0, GL_POSITION, light.position);
 }
 
-bool initGraphics(ClassicDrawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error)
+bool initGraphics(ClassicDrawing& drawing, const SceneState& meshes, GlProcLoader loader, const ShaderReport& report,
+                  std::string& error)
 {
     if (!hasOpenGl20(error) || !loadShaderEntryPoints(loader, drawing.shaderEntryPoints, error))
         return false;
+    drawing.meshes = meshes;
     // Textures and lists kept from an earlier context mean nothing in this one.
     ++drawing.glObjectGeneration;
 

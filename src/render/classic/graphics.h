@@ -9,10 +9,10 @@
 #include "render/shader_report.h"
 #include "scene/light.h"
 
-// Needs a current context. False, with a reason, when OpenGL 2.0 shaders are missing; a
+// Needs a current context; `meshes` are kept for the display lists. False, with a reason, when OpenGL 2.0 shaders are missing; a
 // shader that does not compile is reported to `report` and set-up goes on. Textures and
 // display lists `drawing` kept from an earlier context are made again in this one.
-bool initGraphics(ClassicDrawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error);
+bool initGraphics(ClassicDrawing& drawing, const SceneState& meshes, GlProcLoader loader, const ShaderReport& report, std::string& error);
 
 // Fetches the nine OpenGL 2.0 shader entry points into `entryPoints`; false, naming the first
 // one missing, with `entryPoints` left as it was.

@@ -97,18 +97,24 @@ void drawWaterSheet(ClassicDrawing& drawing, const DrawItem& item)
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-// The display list a mesh is kept in, one a mesh of the scene.
-GlObjectName& keptList(ClassicDrawing& drawing, const DrawItem& item)
+// A mesh of the scene and the display list it is kept in.
+struct KeptMesh {
+    const Mesh& mesh;
+    GlObjectName& list;
+};
+
+KeptMesh keptMesh(ClassicDrawing& drawing, const DrawItem& item)
 {
+    SceneState& scene = drawing.meshes;
     switch (item.shape) {
     case Shape::bath:
-        return drawing.bathLists[item.variant];
+        return {scene.bathMesh[item.variant], drawing.bathLists[item.variant]};
     case Shape::feet:
-        return drawing.feetLists[item.variant];
+        return {scene.feetMesh[item.variant], drawing.feetLists[item.variant]};
     case Shape::tap:
-        return drawing.tapList;
+        return {scene.tapMesh, drawing.tapList};
     default:
-        return drawing.duckList;
+        return {scene.duckMesh, drawing.duckList};
     }
 }
 
@@ -152,8 +158,11 @@ void drawShape(ClassicDrawing& drawing, const DrawItem& item)
     case Shape::feet:
     case Shape::tap:
     case Shape::duck:
-        drawKeptMesh(*item.mesh, keptList(drawing, item), drawing.glObjectGeneration);
+    {
+        const KeptMesh kept = keptMesh(drawing, item);
+        drawKeptMesh(kept.mesh, kept.list, drawing.glObjectGeneration);
         break;
+    }
     case Shape::stream:
         drawStream(item.triangles);
         break;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "render/frame_size.h"
-#include "render/render_path.h"
+#include "render/path_executor.h"
 #include "render/shader/gl3.h"
 #include "render/shader/programs.h"
 #include "render/shader/vertex_data.h"

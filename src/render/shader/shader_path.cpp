@@ -21,9 +21,10 @@ void destroy(Drawing* drawing)
     delete static_cast<ShaderDrawing*>(drawing);
 }
 
-bool init(Drawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error)
+bool init(Drawing& drawing, const SceneState& meshes, GlProcLoader loader, const ShaderReport& report,
+          std::string& error)
 {
-    return initShaderPath(shader(drawing), loader, report, error);
+    return initShaderPath(shader(drawing), meshes, loader, report, error);
 }
 
 void execute(Drawing& drawing, const DrawList& list)

@@ -129,7 +129,8 @@ bool shaderPathServes(const std::string& version)
     return es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
 }
 
-bool initShaderPath(ShaderDrawing& s, GlProcLoader loader, const ShaderReport& report, std::string& error)
+bool initShaderPath(ShaderDrawing& s, const SceneState& meshes, GlProcLoader loader, const ShaderReport& report,
+                    std::string& error)
 {
     if (!loadGl3(loader, s.gl, error))
         return false;
@@ -147,15 +148,13 @@ bool initShaderPath(ShaderDrawing& s, GlProcLoader loader, const ShaderReport& r
         return false;
     }
 
-    // Set-up only: the meshes as built, turned into vertex buffers.
-    SceneState scene;
-    buildScene(scene);
+    // Set-up only: the meshes as handed over, turned into vertex buffers.
     for (int b = 0; b < 2; ++b) {
-        s.bath[b] = upload(gl, meshTriangles(scene.bathMesh[b]));
-        s.feet[b] = upload(gl, meshTriangles(scene.feetMesh[b]));
+        s.bath[b] = upload(gl, meshTriangles(meshes.bathMesh[b]));
+        s.feet[b] = upload(gl, meshTriangles(meshes.feetMesh[b]));
     }
-    s.tap = upload(gl, meshTriangles(scene.tapMesh));
-    s.duck = upload(gl, meshTriangles(scene.duckMesh));
+    s.tap = upload(gl, meshTriangles(meshes.tapMesh));
+    s.duck = upload(gl, meshTriangles(meshes.duckMesh));
     s.floor = upload(gl, roomTriangles(&kFloor, 1, kFloorTexCoords));
     s.walls = upload(gl, roomTriangles(kWalls, 4, kWallTexCoords));
     s.ceiling = upload(gl, roomTriangles(&kCeiling, 1, nullptr));

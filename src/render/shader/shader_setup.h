@@ -8,14 +8,15 @@
 
 #include "render/gl_loader.h"
 #include "render/shader_report.h"
+#include "scene/scene.h"
 
 struct ShaderDrawing;
 
 // Needs a current context of OpenGL ES 3.0 or OpenGL 3.3 or newer. Loads the entry points,
-// builds the programs, uploads the meshes, the room and the textures into `drawing`. False,
+// builds the programs, uploads `meshes`, the room and the textures into `drawing`. False,
 // with a reason, when the context cannot serve this path or a program fails (its log reported
 // to `report`).
-bool initShaderPath(ShaderDrawing& drawing, GlProcLoader loader, const ShaderReport& report, std::string& error);
+bool initShaderPath(ShaderDrawing& drawing, const SceneState& meshes, GlProcLoader loader, const ShaderReport& report, std::string& error);
 
 // Whether a context reporting `version` (GL_VERSION's text) can serve this path: OpenGL ES
 // 3.0 or newer ("OpenGL ES 3.0 Mesa ..."), or desktop OpenGL 3.3 or newer ("4.5 (Core

@@ -1,7 +1,9 @@
-#include "show/draw_list.h"
+#include "show/describe_frame.h"
 
 #include "scene/assets.h"
 #include "scene/duck_motion.h"
+#include "show/timeline.h"
+#include "water/grid.h"
 #include "water/surface.h"
 
 namespace {
@@ -52,10 +54,9 @@ void describeRoom(DrawList& list)
 }
 
 // Placed on the water, scaled, then rocked about x, y and z.
-void describeDuck(DrawList& list, const Mesh& mesh, float x, float y, float z, float scale, const DuckMotion& motion)
+void describeDuck(DrawList& list, float x, float y, float z, float scale, const DuckMotion& motion)
 {
     DrawItem& duck = add(list, Shape::duck, 0, material(kWhite, 1.0f, Shading::litTextured, Texture::duck, false));
-    duck.mesh = &mesh;
     float tilts[3];
     duckTilts(motion, tilts);
     addStep(duck, translateStep(x, y, z));
@@ -68,13 +69,12 @@ void describeDuck(DrawList& list, const Mesh& mesh, float x, float y, float z, f
 void describeDucks(const FrameView& view, DrawList& list)
 {
     const DuckState& ducks = *view.ducks;
-    const Mesh& mesh = view.scene->duckMesh;
-    describeDuck(list, mesh, kMainDuckPlace[0], ducks.mainDuckY, kMainDuckPlace[1], kMainDuckScale,
+    describeDuck(list, kMainDuckPlace[0], ducks.mainDuckY, kMainDuckPlace[1], kMainDuckScale,
                  ducks.mainDuckMotion);
     if (view.bathVariant != 1)
         return;
     for (int i = 0; i < 2; ++i)
-        describeDuck(list, mesh, kExtraDuckPlace[i][0], ducks.extraDuckY[i], kExtraDuckPlace[i][1],
+        describeDuck(list, kExtraDuckPlace[i][0], ducks.extraDuckY[i], kExtraDuckPlace[i][1],
                      kExtraDuckScale, ducks.extraDuckMotion[i]);
 }
 
@@ -82,11 +82,8 @@ void describeDucks(const FrameView& view, DrawList& list)
 void describeTubAndTaps(const FrameView& view, DrawList& list)
 {
     const int32_t bath = view.bathVariant;
-    const SceneState& scene = *view.scene;
-    DrawItem& tub = add(list, Shape::bath, bath, material(kBathColour, 1.0f, Shading::lit, Texture::none, false));
-    tub.mesh = &scene.bathMesh[bath];
+    add(list, Shape::bath, bath, material(kBathColour, 1.0f, Shading::lit, Texture::none, false));
     DrawItem& feet = add(list, Shape::feet, bath, material(kFeetColour, 1.0f, Shading::lit, Texture::none, false));
-    feet.mesh = &scene.feetMesh[bath];
     addStep(feet, translateStep(0.0f, kFeetDrop, 0.0f));
 
     const StreamState& streams = *view.streams;
@@ -99,7 +96,6 @@ void describeTubAndTaps(const FrameView& view, DrawList& list)
             addStep(stream, translateStep(kTapX, kTapHeight, tapZ[i]));
         }
         DrawItem& tap = add(list, Shape::tap, 0, material(kTapColour, 1.0f, Shading::lit, Texture::none, false));
-        tap.mesh = &scene.tapMesh;
         addStep(tap, translateStep(kTapX, kTapHeight, tapZ[i]));
         addStep(tap, rotateStep(kTapTurnDegrees, Axis::y));
         addStep(tap, scaleStep(kTapScale, kTapScale, kTapScale));
@@ -134,9 +130,22 @@ void describeFrame(const FrameView& view, float aspect, DrawList& list)
     describeWater(view, list);
 }
 
-FrameView warmUpView(ShowState& show)
+void describeWarmUpFrame(float aspect, DrawList& list)
 {
-    buildScene(show.scene);
-    aimCamera(show.camera, show.timeline.waterLevel);
-    return viewOfShow(show, show.water.HeightField);
+    // What a fresh show holds: no height, no shore, ducks at rest, no stream.
+    alignas(64) static const float kStillWater[kGridCells] = {};
+    alignas(64) static const uint8_t kOpenWater[kGridCells] = {};
+    static const DuckState kRestingDucks = {};
+    static const StreamState kNoStreams = {};
+    const float level = TimelineState{}.waterLevel;
+
+    FrameView view;
+    view.ducks = &kRestingDucks;
+    view.streams = &kNoStreams;
+    view.heights = kStillWater;
+    view.collisionMap = kOpenWater;
+    aimCamera(view.camera, level);
+    view.waterLevel = level;
+    view.bathVariant = 0;
+    describeFrame(view, aspect, list);
 }
