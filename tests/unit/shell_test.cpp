@@ -432,8 +432,8 @@ TEST_F(ShellTest, FullScreenStartUpNeverAsksNorChangesTheMode)
     EXPECT_EQ(workLog.aspects, std::vector<float>(2, 1920.0f / 1080.0f));
 }
 
-// Where the view follows the window, each new size fits the viewport and the aspect from the
-// next frame on; a minimised window (0 x 0) keeps the last view. After the question the view
+// Where the view follows the window, a new size told while a frame runs fits the viewport and
+// the aspect from the next frame on; a minimised window (0 x 0) keeps the last view. After the question the view
 // is the frame's own whatever the window is told.
 struct ResizeCase {
     const char* name;
@@ -471,9 +471,9 @@ INSTANTIATE_TEST_SUITE_P(
     Shell, ResizedWindow,
     ::testing::Values(
         ResizeCase{"wider", packViewSize(1280, 720), 1.7777778f, resizeEvent(1600, 600),
-                   {"1280x720", "1600x600"}, {1280.0f / 720.0f, 1600.0f / 600.0f, 1600.0f / 600.0f}},
+                   {"1280x720", "1600x600"}, {1280.0f / 720.0f, 1280.0f / 720.0f, 1600.0f / 600.0f}},
         ResizeCase{"narrower_than_high", packViewSize(1024, 768), 1.3333334f, resizeEvent(500, 900),
-                   {"1024x768", "500x900"}, {1.3333334f, 500.0f / 900.0f, 500.0f / 900.0f}},
+                   {"1024x768", "500x900"}, {1.3333334f, 1.3333334f, 500.0f / 900.0f}},
         ResizeCase{"minimised_keeps_the_view", packViewSize(1280, 720), 1.7777778f, resizeEvent(0, 0),
                    {"1280x720"}, {1280.0f / 720.0f, 1280.0f / 720.0f, 1280.0f / 720.0f}},
         ResizeCase{"after_the_question_the_frames_own_view", 0, 1.7777778f, resizeEvent(800, 600),
