@@ -76,7 +76,7 @@ expect_refusal "no network" "nothing was installed" \
 # expect_show: the demo started by the command, as the user, answered No, its frames moving,
 # ended with Esc; exit 0.
 expect_show() {  # WHAT
-    local who code
+    local who
     built_at() { grep -q "kabrino: building" "$work_dir/out"; }
     wait_for 900 built_at || fail "$1: no build within 15 minutes"
     echo "$1: building after $((SECONDS - started)) s"
@@ -87,22 +87,8 @@ expect_show() {  # WHAT
            done | sort -u | xargs)"
     [ "$who" = "$(in_root id -u stranger)" ] || fail "$1: the demo runs as uid '$who', not as the user"
     answer_question Escape
-    stats=""
-    frame_shot() { "$xhelper" shot "$window" "$work_dir/shot$1.ppm" >/dev/null; }
-    wait_for 60 frame_shot 1 || fail "$1: no picture of the window"
-    local until=$((SECONDS + 60))
-    while frame_shot 2 && cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm"; do
-        [ $SECONDS -lt $until ] || fail "$1: the picture stood still for a minute"
-        sleep 1
-    done
-    read -r _ nonblack _ colours <<<"$("$xhelper" shot "$window" "$work_dir/shot2.ppm")"
-    [ "$nonblack" -ge 50 ] && [ "$colours" -ge 40 ] || fail "$1: no scene in the window"
-    press "$window" Escape
-    wait_for 60 demo_gone || fail "$1: still running a minute after Esc"
-    wait "$demo_pid"
-    code=$?
-    demo_pid=""
-    [ "$code" -eq 0 ] || fail "$1: exit code $code, expected 0"
+    expect_scene_moving
+    end_with_escape 60
     echo "$1: frames moved, Esc ended it, exit 0"
 }
 

@@ -63,3 +63,36 @@ answer_question() {  # KEY
     wait_for 60 found_window "kabrino!" || fail "no window titled kabrino!"
     window="$(window_id "kabrino!")"
 }
+
+# The scene drawn in $window (far from black, many colours: the tiles, the tub, the water),
+# then, looked at each second for up to a minute (a busy machine draws slowly), a different
+# picture. Leaves the pictures in $work_dir/shot1.ppm and shot2.ppm; needs $xhelper.
+scene_drawn() {  # N
+    local stats nonblack colours
+    stats="$("$xhelper" shot "$window" "$work_dir/shot$1.ppm")" || return 1
+    read -r _ nonblack _ colours <<<"$stats"
+    [ "$nonblack" -ge 50 ] && [ "$colours" -ge 40 ]
+}
+expect_scene_moving() {
+    local still_until
+    wait_for 60 scene_drawn 1 || fail "no scene on the screen"
+    still_until=$((SECONDS + 60))
+    scene_drawn 2 || fail "no scene on the screen a moment later"
+    while cmp -s "$work_dir/shot1.ppm" "$work_dir/shot2.ppm"; do
+        [ $SECONDS -lt $still_until ] || fail "the picture stood still for a minute"
+        sleep 1
+        scene_drawn 2 || fail "no scene on the screen a moment later"
+    done
+}
+
+# The demo still running, Esc pressed: gone within SECONDS, with exit code 0.
+end_with_escape() {  # SECONDS
+    local code
+    demo_running || fail "ended by itself"
+    press "$window" Escape
+    wait_for "$1" demo_gone || fail "still running $1 s after Escape"
+    wait "$demo_pid"
+    code=$?
+    demo_pid=""
+    [ "$code" -eq 0 ] || fail "exit code $code, expected 0"
+}

@@ -186,13 +186,7 @@ window*)
     cat "$work_dir/shape"
     ;;
 esac
-demo_running || fail "ended by itself"
-press "$window" Escape
-wait_for 20 demo_gone || fail "still running 20 s after Escape"
-wait "$demo_pid"
-code=$?
-demo_pid=""
-[ "$code" -eq 0 ] || fail "exit code $code, expected 0"
+end_with_escape 20
 [ "$(screen_geometry)" = "$geometry" ] || fail "the display was left at $(screen_geometry)"
 # The pictures looked at, for a person to see too.
 for shot in "$work_dir"/*.ppm; do cp "$shot" "$test_dir/${test_name}_$(basename "$shot")"; done

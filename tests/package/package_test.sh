@@ -154,29 +154,9 @@ linux_tar_clean_root)
     demo_pid=$!
     work_dir="$work"
     answer_question Escape
-    # Frames: the scene on the screen, and a moment later a different picture.
-    drawn() {
-        stats="$("$xhelper" shot "$window" "$work/shot$1.ppm")" || return 1
-        read -r _ nonblack _ colours <<<"$stats"
-        [ "$nonblack" -ge 50 ] && [ "$colours" -ge 40 ]
-    }
-    stats=""
-    wait_for 60 drawn 1 || fail "no scene on the screen: $stats"
-    still_until=$((SECONDS + 60))
-    drawn 2 || fail "no scene on the screen: $stats"
-    while cmp -s "$work/shot1.ppm" "$work/shot2.ppm"; do
-        [ $SECONDS -lt $still_until ] || fail "the picture stood still for a minute"
-        sleep 1
-        drawn 2 || fail "no scene on the screen: $stats"
-    done
+    expect_scene_moving
     sleep 6
-    demo_running || fail "it ended by itself"
-    press "$window" Escape
-    wait_for 10 demo_gone || fail "still running 10 s after Escape"
-    wait "$demo_pid"
-    code=$?
-    demo_pid=""
-    [ "$code" -eq 0 ] || fail "exit code $code"
+    end_with_escape 10
     ! grep -q "^kabrino: " "$work/stderr" || fail "notices: $(grep "^kabrino: " "$work/stderr")"
     "$audio_check" song "$music/rubberduckie.mp3" "$root_dir/tmp/recording.raw" --within 0.093 --seconds 5 ||
         fail "the song was not played from the folder's rubberduckie.mp3"
