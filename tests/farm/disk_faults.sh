@@ -74,13 +74,17 @@ grep -q "rerun chunk(s) 1 " join.log || fail "the join does not say which chunk 
 [ ! -e joined.mkv ] || fail "a video was joined from a segment cut short"
 
 # A chunk killed half-way (its machine lost): no segment of its own and no .done; the join
-# refuses it; rerun alone it gives the same bytes as before.
-setsid bash "$farm/chunk.sh" run 1 >killed.log 2>&1 &
+# refuses it; rerun alone it gives the same bytes as before. It is held where a kill costs
+# the most, its segment encoded but not yet renamed: an ffmpeg that, its work done, waits.
+mkdir held
+real_ffmpeg="$(command -v ffmpeg)" || fail "no ffmpeg"
+printf '#!/bin/sh\n"%s" "$@"\ntouch "%s"\nexec sleep 600\n' "$real_ffmpeg" "$work_dir/encoded" >held/ffmpeg
+chmod +x held/ffmpeg
+PATH="$work_dir/held:$PATH" setsid bash "$farm/chunk.sh" run 1 >killed.log 2>&1 &
 chunk_pid=$!
-writing() { compgen -G "run/segment-0001.mkv.tmp-*" >/dev/null; }
-for _ in $(seq 600); do writing && break; sleep 0.1; done
-writing || fail "chunk 1 never started its segment"
-sleep 0.5
+held() { [ -e encoded ] && compgen -G "run/segment-0001.mkv.tmp-*" >/dev/null; }
+for _ in $(seq 1200); do held && break; sleep 0.1; done
+held || fail "chunk 1 never encoded its segment: $(cat killed.log)"
 kill -KILL -- "-$chunk_pid"
 wait "$chunk_pid" 2>/dev/null
 [ ! -e run/segment-0001.mkv ] || fail "a killed chunk left a segment under the finished name"
