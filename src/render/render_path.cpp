@@ -20,13 +20,14 @@ constexpr RenderPathRow kRenderPaths[] = {
 constexpr bool rowsInPathOrder()
 {
     for (int i = 0; i < kRenderPathCount; ++i)
-        if (static_cast<int>(kRenderPaths[i].path) != i || kRenderPaths[i].executor == nullptr)
+        if (static_cast<int>(kRenderPaths[i].path) != i)
             return false;
     return true;
 }
 
+// (An executor's address is no constant under the sanitizers: the unit test checks each row has one.)
 static_assert(std::size(kRenderPaths) == kRenderPathCount, "one row a path");
-static_assert(rowsInPathOrder(), "each row at its path's index, with an executor");
+static_assert(rowsInPathOrder(), "each row at its path's index");
 
 }  // namespace
 
