@@ -57,13 +57,14 @@ as_user() {
 }
 # expect_refusal WHAT WORDS COMMAND...: exit 1, WORDS in what it said, nothing installed.
 expect_refusal() {
-    local what="$1" words="$2" code
+    local what="$1" words="$2" code before
     shift 2
+    before="$(root_package_count)"
     "$@" >"$work_dir/out" 2>&1
     code=$?
     [ "$code" -eq 1 ] || fail "$what: exit code $code, expected 1"
     grep -q "$words" "$work_dir/out" || fail "$what: no word of '$words'"
-    [ "$(root_package_count)" -eq "$packages_before" ] || fail "$what: packages were installed"
+    [ "$(root_package_count)" -eq "$before" ] || fail "$what: packages were installed"
     echo "$what: exit 1, '$(grep -m1 "$words" "$work_dir/out" | cut -c1-110)...'"
 }
 
