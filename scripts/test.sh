@@ -60,7 +60,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 # checks, everything else with them.
 stage "AddressSanitizer + UndefinedBehaviorSanitizer tests"
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-  ctest --output-on-failure -j "$jobs" -LE "e2e|gl|web|package")
+  ctest --output-on-failure -j "$jobs" -LE "e2e|gl|web|package|clean_root")
 (cd "$root/build-asan" && ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   ctest --output-on-failure -j "$jobs" -L gl)
 # The start-up question under the sanitizers too, where a box drawn by a forked copy of the

@@ -267,7 +267,17 @@ TEST(DrawList, WarmUpFrameIsTheFrameOfAFreshShow)
         const DrawItem& b = fresh.items[i];
         const std::string what = nameOf(a.shape);
         EXPECT_EQ(a.stepCount, b.stepCount) << what;
-        EXPECT_EQ(std::memcmp(a.steps, b.steps, sizeof a.steps[0] * a.stepCount), 0) << what;
+        // Field by field: a step's padding and a rotation's unused values hold no meaning.
+        for (int k = 0; k < a.stepCount && k < b.stepCount; ++k) {
+            const TransformStep& p = a.steps[k];
+            const TransformStep& q = b.steps[k];
+            const int values = p.kind == TransformStep::rotate ? 1 : 3;
+            EXPECT_EQ(p.kind, q.kind) << what << " step " << k;
+            if (p.kind == TransformStep::rotate)
+                EXPECT_EQ(p.axis, q.axis) << what << " step " << k;
+            for (int v = 0; v < values; ++v)
+                EXPECT_EQ(p.v[v], q.v[v]) << what << " step " << k << " value " << v;
+        }
         EXPECT_EQ(std::memcmp(&a.material, &b.material, sizeof a.material), 0) << what;
     }
     const DrawItem& water = warm.items[warm.count - 1];
