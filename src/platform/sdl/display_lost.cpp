@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -39,21 +40,51 @@ int displayGone(Display*)
     endForGoneDisplay();
 }
 
-// Whether the local X server still takes connections: a socket and a connect, both safe in a
-// signal handler.
+// One try at the local X server: 1 when it answers a connection setup, 0 when it is gone
+// (nothing listens, or it hangs up), -1 when it neither answers nor hangs up within a second.
+// Only socket calls, poll and read, all safe in a signal handler.
+int serverAnswers()
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, displaySocket, sizeof address.sun_path);
+    int answer = 0;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        // A server that is shutting down still accepts for a moment, but answers no setup:
+        // little-endian, protocol 11.0, no authorisation. Any answer, a refusal included,
+        // is a live server.
+        const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        // send, not write: a server that hung up must not raise SIGPIPE here.
+        if (::send(fd, setup, sizeof setup, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof setup)) {
+            pollfd reply{fd, POLLIN, 0};
+            const int ready = ::poll(&reply, 1, 1000);
+            unsigned char status = 0;
+            if (ready == 0)
+                answer = -1;
+            else if (ready > 0)
+                answer = ::read(fd, &status, 1) == 1 ? 1 : 0;
+            else
+                answer = -1;
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+// Whether the local X server is gone, given a few seconds to say it is not.
 bool serverGone()
 {
     if (displaySocket[0] == '\0')
         return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, displaySocket, sizeof address.sun_path);
-    const bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
-    ::close(fd);
-    return refused;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int answer = serverAnswers();
+        if (answer >= 0)
+            return answer == 0;
+    }
+    return true;
 }
 
 // Mesa's GLX, met with a connection that broke under it (while the render thread makes its
