@@ -273,8 +273,9 @@ TEST(DrawList, WarmUpFrameIsTheFrameOfAFreshShow)
             const TransformStep& q = b.steps[k];
             const int values = p.kind == TransformStep::rotate ? 1 : 3;
             EXPECT_EQ(p.kind, q.kind) << what << " step " << k;
-            if (p.kind == TransformStep::rotate)
+            if (p.kind == TransformStep::rotate) {
                 EXPECT_EQ(p.axis, q.axis) << what << " step " << k;
+            }
             for (int v = 0; v < values; ++v)
                 EXPECT_EQ(p.v[v], q.v[v]) << what << " step " << k << " value " << v;
         }
