@@ -1,7 +1,9 @@
 # A private PulseAudio server for one test, to be sourced:
-#   start_pulse DIR       a server with one null sink ("kabrino"), listening on DIR/pulse.sock
+#   start_pulse DIR [LOG_LEVEL]
+#                         a server with one null sink ("kabrino"), listening on DIR/pulse.sock
 #                         only; exports PULSE_SERVER (and a client set-up that never starts a
-#                         server of its own) for whatever the test starts next
+#                         server of its own) for whatever the test starts next; its log in
+#                         DIR/pulse.log, at LOG_LEVEL (pulseaudio's own, default notice)
 #   start_recording FILE  parec on the sink's monitor: raw S16LE stereo 44100 Hz into FILE
 #   stop_recording        ends parec (what it has read stays in FILE)
 #   stop_pulse            ends parec and the server, by process id
@@ -15,11 +17,13 @@ pulse_dir=""
 
 start_pulse() {
     pulse_dir="$1"
+    local level="${2:-notice}"
     mkdir -p "$pulse_dir/config" "$pulse_dir/runtime"
     printf 'autospawn = no\n' >"$pulse_dir/client.conf"
     HOME="$pulse_dir" XDG_CONFIG_HOME="$pulse_dir/config" XDG_RUNTIME_DIR="$pulse_dir/runtime" \
         PULSE_CLIENTCONFIG="$pulse_dir/client.conf" \
         pulseaudio -n --daemonize=no --disable-shm=yes --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
+        --log-level="$level" \
         -L "module-null-sink sink_name=kabrino rate=44100 channels=2 format=s16le norewinds=1" \
         -L "module-native-protocol-unix socket=$pulse_dir/pulse.sock auth-anonymous=1" \
         </dev/null >"$pulse_dir/pulse.log" 2>&1 &

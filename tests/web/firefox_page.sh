@@ -21,7 +21,10 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset 3>"$work_dir/display" >"$work_
 xvfb_pid=$!
 display_known() { [ -s "$work_dir/display" ]; }
 wait_for 60 display_known || fail "no Xvfb: $(cat "$work_dir/xvfb.log")"
-start_pulse "$work_dir/pulse" || fail "no PulseAudio server"
+# At debug level the server logs each stream's underruns, which tell a starved machine from a
+# song that drifts of its own (page_test.mjs reads them).
+start_pulse "$work_dir/pulse" debug || fail "no PulseAudio server"
+export KABRINO_PULSE_LOG="$work_dir/pulse/pulse.log"
 
 DISPLAY=":$(cat "$work_dir/display")" KABRINO_WEB_BROWSER=firefox HOME="$work_dir" \
   node "$here/page_test.mjs" "$site" "$2"

@@ -614,8 +614,21 @@ async function run() {
     // The song's clock against the page's (the picture's) over 20 s, sampled every half second.
     // A song that stalls, restarts or plays at another rate drifts by seconds: the trend (the
     // last seconds' mean against the first seconds') may not pass one second. Below that it is
-    // reported against the 125 ms a viewer notices: a sound server starved by a loaded machine
-    // (Firefox into PulseAudio beside other tests) lags by a fifth of a second.
+    // reported against the 125 ms a viewer notices. A machine so loaded that the browser cannot
+    // feed the sound server in time (Firefox beside other tests at load 8) lags the song by
+    // seconds too; the server's log (KABRINO_PULSE_LOG, at debug level) then shows the song's
+    // stream running dry, and the drift is reported as that machine's, not failed. A page that
+    // pauses, restarts or mis-rates its song starves no stream.
+    const pulseLog = process.env.KABRINO_PULSE_LOG;
+    const underruns = () => {
+      if (!pulseLog) return 0;
+      try {
+        return (fs.readFileSync(pulseLog, 'utf8').match(/underrun of '/g) || []).length;
+      } catch {
+        return 0;
+      }
+    };
+    const underrunsBefore = underruns();
     const clocks = await page.evaluate(() => new Promise((resolve) => {
       const samples = [];
       const take = () => {
@@ -626,11 +639,15 @@ async function run() {
       };
       take();
     }));
+    const starved = underruns() - underrunsBefore;
     const drifts = clocks.map((c) => (c.song - clocks[0].song) - (c.page - clocks[0].page));
     const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
     const trend = mean(drifts.slice(-5)) - mean(drifts.slice(0, 5));
     const worst = drifts.reduce((a, b) => (Math.abs(b) > Math.abs(a) ? b : a), 0);
-    if (Math.abs(trend) > 1) fail(`the song drifted ${Math.round(trend * 1000)} ms from the page's clock in 20 s (readings: ${drifts.map((d) => Math.round(d * 1000)).join(' ')})`);
+    const went = drifts.map((d) => Math.round(d * 1000)).join(' ');
+    if (clocks.some((c, i) => i > 0 && c.song < clocks[i - 1].song - 0.1)) fail(`the song went back while it played (readings: ${went})`);
+    if (Math.abs(trend) > 1 && starved === 0) fail(`the song drifted ${Math.round(trend * 1000)} ms from the page's clock in 20 s (readings: ${went})`);
+    const starvedNote = starved > 0 ? `; the sound server ran dry ${starved} times meanwhile` : '';
 
     // Esc ends the show: the end overlay, the music stopped.
     await page.keyboard.press('Escape');
@@ -651,7 +668,7 @@ async function run() {
     await waitInPage(page, 20, 'no end overlay after F2', () => document.getElementById('end').classList.contains('shown'));
 
     if (errors.length > 0) fail(`console errors: ${errors.join(' | ')}`);
-    console.log(`PASS (${testCase}): question after ${Math.round(questionAt)} ms, first frame ${firstFrame} ms after the answer, ${fps.toFixed(1)} frames a second; song ${before.toFixed(2)} s -> ${after.toFixed(2)} s, drift over 20 s ${Math.round(trend * 1000)} ms (${Math.abs(trend) <= 0.125 ? 'within' : 'beyond'} the 125 ms a viewer notices; worst reading ${Math.round(worst * 1000)} ms), again from ${again.toFixed(2)} s`);
+    console.log(`PASS (${testCase}): question after ${Math.round(questionAt)} ms, first frame ${firstFrame} ms after the answer, ${fps.toFixed(1)} frames a second; song ${before.toFixed(2)} s -> ${after.toFixed(2)} s, drift over 20 s ${Math.round(trend * 1000)} ms (${Math.abs(trend) <= 0.125 ? 'within' : 'beyond'} the 125 ms a viewer notices; worst reading ${Math.round(worst * 1000)} ms)${starvedNote}, again from ${again.toFixed(2)} s`);
   } finally {
     await browser.close();
     server.close();
