@@ -45,7 +45,15 @@ cmake -S "$root" -B "$linux" >/dev/null
 source "$linux/packaging/release.env"
 version="$KABRINO_VERSION"
 
-epoch="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}"
+# The files' dates: the last commit's, or in a tree without its history (an unpacked source
+# archive) the newest source file's, never 1970.
+source_date() {
+    git -C "$root" log -1 --format=%ct 2>/dev/null && return 0
+    find "$root/CMakeLists.txt" "$root/src" "$root/assets" "$root/packaging" "$root/cmake" "$root/scripts" \
+        -type f -printf '%T@\n' 2>/dev/null | sort -n | tail -1 | cut -d. -f1
+}
+epoch="${SOURCE_DATE_EPOCH:-$(source_date)}"
+[ -n "$epoch" ] && [ "$epoch" -gt 0 ] 2>/dev/null || { echo "package.sh: no date for the files: set SOURCE_DATE_EPOCH" >&2; exit 1; }
 export SOURCE_DATE_EPOCH="$epoch" TZ=UTC LC_ALL=C
 umask 022
 mkdir -p "$out"

@@ -57,12 +57,19 @@ clean_root_bind() {  # SOURCE TARGET-INSIDE
 
 clean_root_enter() {
     at_exit clean_root_leave
+    # The root a mount of its own, as a machine's / is: unshare --mount refuses a root that
+    # is not one.
+    mount --bind "$clean_root" "$clean_root" || fail "could not make the root a mount point"
+    clean_root_mounts=("$clean_root")
     mkdir -p "$clean_root/proc"
     mount -t proc proc "$clean_root/proc" || fail "could not mount /proc in the root"
-    clean_root_mounts=("$clean_root/proc")
+    clean_root_mounts=("$clean_root/proc" "${clean_root_mounts[@]}")
     clean_root_bind /dev /dev
     clean_root_bind /dev/pts /dev/pts
     clean_root_bind /sys /sys
+    # Its own mount under /sys, which a machine's Slurm daemon needs (a bind of /sys alone
+    # leaves it empty).
+    if grep -q " /sys/fs/cgroup " /proc/mounts; then clean_root_bind /sys/fs/cgroup /sys/fs/cgroup; fi
     mkdir -p /tmp/.X11-unix
     clean_root_bind /tmp/.X11-unix /tmp/.X11-unix
     mkdir -p "$KABRINO_ROOT_CACHE/apt-archives/partial"
