@@ -46,6 +46,9 @@ clean_root_make() {  # NAME [PACKAGE...]
         cp -r /usr/local/share/ca-certificates/. "$clean_root/usr/local/share/ca-certificates/"
         cp /etc/ssl/certs/ca-certificates.crt "$clean_root/etc/ssl/certs/ca-certificates.crt"
     fi
+    # The names an installed machine resolves without a network: localhost and its own.
+    grep -qw localhost "$clean_root/etc/hosts" 2>/dev/null ||
+        printf '127.0.0.1 localhost\n::1 localhost ip6-localhost ip6-loopback\n' >>"$clean_root/etc/hosts"
     echo "127.0.1.1 $(hostname)" >>"$clean_root/etc/hosts"
 }
 
@@ -67,9 +70,14 @@ clean_root_enter() {
     clean_root_bind /dev /dev
     clean_root_bind /dev/pts /dev/pts
     clean_root_bind /sys /sys
-    # Its own mount under /sys, which a machine's Slurm daemon needs (a bind of /sys alone
-    # leaves it empty).
-    if grep -q " /sys/fs/cgroup " /proc/mounts; then clean_root_bind /sys/fs/cgroup /sys/fs/cgroup; fi
+    # The control groups under /sys, which a machine's Slurm daemon needs (a bind of /sys alone
+    # leaves them out): with every hierarchy below them, and as a slave, so no unmount in the
+    # root reaches the machine's own.
+    if grep -q " /sys/fs/cgroup " /proc/mounts; then
+        mount --rbind /sys/fs/cgroup "$clean_root/sys/fs/cgroup" &&
+            mount --make-rslave "$clean_root/sys/fs/cgroup" || fail "could not bind /sys/fs/cgroup into the root"
+        clean_root_mounts=("$clean_root/sys/fs/cgroup" "${clean_root_mounts[@]}")
+    fi
     mkdir -p /tmp/.X11-unix
     clean_root_bind /tmp/.X11-unix /tmp/.X11-unix
     mkdir -p "$KABRINO_ROOT_CACHE/apt-archives/partial"
@@ -96,7 +104,7 @@ clean_root_leave() {
     pids="$(clean_root_pids)"
     [ -z "$pids" ] || { kill $pids 2>/dev/null; sleep 1; kill -KILL $(clean_root_pids) 2>/dev/null; }
     for mount in "${clean_root_mounts[@]}"; do
-        umount "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null
+        umount -R "$mount" 2>/dev/null || umount -R -l "$mount" 2>/dev/null
     done
     clean_root_mounts=()
 }
