@@ -34,12 +34,9 @@ clean_root_make first_command sudo
 in_root useradd --create-home --shell /bin/bash stranger
 in_root useradd --create-home --shell /bin/bash nosudo
 echo 'stranger ALL=(ALL) NOPASSWD: ALL' >"$clean_root/etc/sudoers.d/stranger"
-# The tree as a clone has it: its tracked files and the new ones, none of the builds.
+# The tree as the user has it, none of the builds.
 dest=/home/stranger/kabrino
-mkdir -p "$clean_root$dest"
-git -C "$tree" ls-files -z --cached --others --exclude-standard |
-    (cd "$tree" && tar --null -T - -cf -) | tar -C "$clean_root$dest" -xf - ||
-    fail "could not copy the tree"
+clean_root_copy_tree "$tree" "$dest" || fail "could not copy the tree"
 in_root chown -R stranger: "$dest"
 chmod 755 "$clean_root/home/stranger"
 clean_root_enter

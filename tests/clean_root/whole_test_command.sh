@@ -14,10 +14,7 @@ source "$here/../support/clean_root.sh"
 
 clean_root_make whole_test_command
 dest=/root/kabrino
-mkdir -p "$clean_root$dest"
-git -C "$tree" ls-files -z --cached --others --exclude-standard |
-    (cd "$tree" && tar --null -T - -cf -) | tar -C "$clean_root$dest" -xf - ||
-    fail "could not copy the tree"
+clean_root_copy_tree "$tree" "$dest" || fail "could not copy the tree"
 clean_root_enter
 # Chromium's shared memory.
 clean_root_bind /dev/shm /dev/shm

@@ -52,6 +52,20 @@ clean_root_make() {  # NAME [PACKAGE...]
     echo "127.0.1.1 $(hostname)" >>"$clean_root/etc/hosts"
 }
 
+# The tree as a clone has it, into the root: its tracked files and the new ones, none of the
+# builds. A tree without its history (an unpacked source archive) is copied whole but for the
+# folders the builds and tests make.
+clean_root_copy_tree() {  # TREE DEST-INSIDE
+    mkdir -p "$clean_root$2"
+    if [ -e "$1/.git" ]; then
+        git -C "$1" ls-files -z --cached --others --exclude-standard |
+            (cd "$1" && tar --null -T - -cf -) | tar -C "$clean_root$2" -xf -
+    else
+        tar -C "$1" --anchored --exclude='./build*' --exclude=./dist --exclude=./out \
+            --exclude=./Testing --exclude=./tests/web/node_modules -cf - . | tar -C "$clean_root$2" -xf -
+    fi
+}
+
 clean_root_bind() {  # SOURCE TARGET-INSIDE
     mkdir -p "$clean_root$2"
     mount --bind "$1" "$clean_root$2" || fail "could not bind $1 into the root"
